@@ -1,0 +1,8 @@
+// QUARN's entry point.
+#include "core/program.h"
+
+int main(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "data/fields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+void set_text_field(char* field, int width, const char* text) {
+    int n = 0;
+    while (n < width && text[n] != '\0') {
+        field[n] = text[n];
+        ++n;
+    }
+    std::memset(field + n, 0, static_cast<size_t>(width - n));
+}
+
+int text_field_length(const char* field, int width) {
+    int n = 0;
+    while (n < width && field[n] != '\0') ++n;
+    return n;
+}
+
+std::string text_field(const char* field, int width) {
+    return std::string(field, static_cast<size_t>(text_field_length(field, width)));
+}
+
+long read_integer_field(const char* field, int width) {
+    int n = text_field_length(field, width);
+    int i = 0;
+    while (i < n && (field[i] == ' ' || field[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (field[i] == '-' || field[i] == '+')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    while (i < n && field[i] >= '0' && field[i] <= '9') {
+        value = value * 10 + (field[i] - '0');
+        ++i;
+    }
+    return negative ? -value : value;
+}
+
+double read_decimal_field(const char* field, int width, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    return static_cast<double>(read_integer_field(field, width)) / scale;
+}
+
+long field_max_digits(int width) {
+    long m = 1;
+    for (int i = 0; i < width; ++i) m *= 10;
+    return m - 1;
+}
+
+long field_min_digits(int width) {
+    // One position goes to the minus sign.
+    return width <= 1 ? 0 : -field_max_digits(width - 1);
+}
+
+void write_decimal_field(char* field, int width, int decimals, double value) {
+    write_fixed_field(field, width, value * std::pow(10.0, decimals));
+}
+
+void write_fixed_field(char* field, int width, double scaled) {
+    double hi = static_cast<double>(field_max_digits(width));
+    double lo = static_cast<double>(field_min_digits(width));
+    if (!(scaled <= hi)) scaled = std::isnan(scaled) ? 0.0 : hi;
+    if (scaled < lo) scaled = lo;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*.0f", width, scaled);
+    // Rounding in printf can still produce one digit too many at the edge
+    // (for example 999999.6 in a 6-wide field); clamp once more in digits.
+    if (static_cast<int>(std::strlen(buf)) > width)
+        std::snprintf(buf, sizeof buf, "%*ld", width, scaled > 0 ? field_max_digits(width)
+                                                                  : field_min_digits(width));
+    std::memcpy(field, buf, static_cast<size_t>(width));
+}
+
+void write_integer_field(char* field, int width, long value) {
+    if (value > field_max_digits(width)) value = field_max_digits(width);
+    if (value < field_min_digits(width)) value = field_min_digits(width);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*ld", width, value);
+    std::memcpy(field, buf, static_cast<size_t>(width));
+}
+
+int16_t get_flag_word(const char* word) {
+    auto lo = static_cast<uint8_t>(word[0]);
+    auto hi = static_cast<uint8_t>(word[1]);
+    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+}
+
+void set_flag_word(char* word, int16_t value) {
+    auto v = static_cast<uint16_t>(value);
+    word[0] = static_cast<char>(v & 0xFF);
+    word[1] = static_cast<char>(v >> 8);
+}

@@ -1,0 +1,60 @@
+// Reading and writing the character fields of QUARN's records: NUL-padded
+// text, right-justified decimal numbers with implied decimals, and the
+// little-endian flag words. Every writer stays inside its field's width; a
+// value too large for a field is clamped to the largest (or smallest) value
+// the field can hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Text fields ---------------------------------------------------------------
+
+// Copies text into a field of `width` bytes, padding with NULs; text longer
+// than the field is cut at the width.
+void set_text_field(char* field, int width, const char* text);
+
+// The field's text up to its first NUL (or the whole width when full).
+std::string text_field(const char* field, int width);
+
+// Length of the text up to the first NUL, at most `width`.
+int text_field_length(const char* field, int width);
+
+// True when the field's first byte is NUL.
+inline bool field_is_empty(const char* field) { return field[0] == '\0'; }
+
+// Numeric fields -------------------------------------------------------------
+
+// Reads the leading decimal integer of a field: NULs end the text, leading
+// blanks are skipped, an optional sign is accepted. An empty field reads 0.
+long read_integer_field(const char* field, int width);
+
+// Reads a decimal field with `decimals` implied decimals (1250 in a 4.2 field
+// is 12.50).
+double read_decimal_field(const char* field, int width, int decimals);
+
+// Writes `value` x 10^decimals with the fixed-point format "%<width>.0f"
+// (so zero is blanks and one "0"), clamped to what the field can hold.
+// Exactly `width` bytes are written; nothing after the field is touched.
+void write_decimal_field(char* field, int width, int decimals, double value);
+
+// Writes an already scaled value (for example hours x 100) with the format
+// "%<width>.0f", clamped to what the field can hold; exactly `width` bytes.
+void write_fixed_field(char* field, int width, double scaled);
+
+// Writes an integer with "%<width>d", clamped to the field's range.
+void write_integer_field(char* field, int width, long value);
+
+// Largest and smallest numbers (in stored digits) a field of `width` holds.
+long field_max_digits(int width);
+long field_min_digits(int width);
+
+// Flag words ----------------------------------------------------------------
+
+int16_t get_flag_word(const char* word);
+void set_flag_word(char* word, int16_t value);
+
+// Fills the field with a single character (used for 'Y'/'N' flags and such).
+inline void set_flag_char(char* field, char value) { field[0] = value; }
+
+#define FIELD_WIDTH(rec, field) static_cast<int>(sizeof(rec.field))

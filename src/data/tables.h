@@ -1,0 +1,62 @@
+// The working set in memory: the three record tables with their capacities,
+// counts and current indices, the open file's identity and calendar, the
+// configuration image, the loaded printer driver, the shared file list and
+// the flags every part of QUARN reads.
+#pragma once
+
+#include <cstdint>
+
+#include "data/records.h"
+
+// Tables, allocated once at start-up (see allocate_tables) and never resized.
+extern task_rec* task_table;
+extern resource_rec* resource_table;
+extern project_rec* project_table;
+extern outline_entry* outline_list;  // task + resource + project capacity entries
+extern uint32_t* resource_index;     // allocated as the original did; nothing uses it
+
+extern int32_t task_capacity;
+extern int32_t resource_capacity;
+extern int32_t project_capacity;
+
+extern int16_t task_count;
+extern int16_t resource_count;
+extern int16_t project_count;
+
+// Records of the highlighted outline line; -1 none, 9999 (all_other_project)
+// the "All other, not linked to projects" group.
+extern int16_t current_task;
+extern int16_t current_resource;
+extern int16_t current_project;
+
+// Flags: -1 set, 0 clear.
+extern int16_t file_changed;      // unsaved changes in the open task file
+extern int16_t conflicts_present; // "Conflict" lit
+extern int16_t recalc_pending;    // "Calc" lit: the schedule is stale
+extern uint8_t hard_error_flag;   // 0xFF after a hard disk error was reported
+
+// The identity of the open task file: one 88-byte block, which is also the
+// edit buffer of the FILE DETAILS form.
+struct file_identity_block {
+    char file_description[40];
+    char file_path[40]; // directory with its trailing separator
+    char file_name[8];  // "????????" when the file has no name yet
+};
+static_assert(sizeof(file_identity_block) == 88);
+extern file_identity_block file_identity;
+
+constexpr int task_file_path_width = 60;
+extern char task_file_path[task_file_path_width + 1];
+
+// The open file's working calendar, the configuration and the loaded driver.
+extern settings_rec file_settings;
+extern config_image config;
+extern driver_rec driver;
+
+// The file list shared by the task-file and printer-driver choice lists.
+constexpr int file_list_capacity = 50;
+extern char file_list[file_list_capacity][9];
+extern int16_t file_list_count;
+
+// Clears the three tables' contents and counts (used by tests and New).
+void reset_working_set();

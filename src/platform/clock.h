@@ -1,0 +1,26 @@
+// The system clock and today's date, with a seam through which tests freeze
+// them.
+#pragma once
+
+#include <ctime>
+
+// Seconds since the epoch (the value the status-line clock shows).
+time_t clock_now();
+
+// Today's date in the local time zone.
+struct calendar_date {
+    int year;  // four digits
+    int month; // 1..12
+    int day;   // 1..31
+};
+calendar_date clock_today();
+
+// The 24-character local-time text "Tue Jan 01 00:00:00 1970" for a time.
+void format_clock_text(time_t t, char out[25]);
+
+// Test seam: when set, clock_now() and clock_today() return these.
+void freeze_clock(time_t now, calendar_date today);
+void unfreeze_clock();
+
+// Advances a frozen clock (tests of the status-line clock).
+void advance_frozen_clock(int seconds);

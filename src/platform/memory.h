@@ -1,0 +1,13 @@
+// Zero-filled allocation of QUARN's tables and windows, with a seam through
+// which tests make chosen allocations fail.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// calloc(count, size) unless the test hook says this request fails.
+void* table_calloc(size_t count, size_t size);
+void table_free(void* block);
+
+// The hook sees each request; returning true makes it fail. Empty = none.
+void set_allocation_failure_hook(std::function<bool(size_t count, size_t size)> hook);
