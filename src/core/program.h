@@ -29,6 +29,10 @@ extern FILE* spool_file;
 extern int16_t printer_device; // 0 parallel, 1 serial
 extern int16_t printer_port;
 
+// Insert mode of field editing: -1 insert, 0 overwrite; follows the
+// emulated keyboard's Insert toggle (drawn with the "Ins" word).
+extern int16_t insert_mode;
+
 extern int32_t idle_count;
 extern time_t clock_shown;
 extern uint8_t shift_state_copy;
