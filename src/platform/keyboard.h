@@ -14,17 +14,23 @@ constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D
 constexpr uint8_t end = 0x4F, down = 0x50, pgdn = 0x51, ins = 0x52, del = 0x53;
 constexpr uint8_t ctrl_home = 0x77, ctrl_end = 0x75, shift_tab = 0x0F;
 // Alt-letters: the PC scan codes of the letter keys.
-uint8_t alt_letter(char letter); // 'A'..'Z' (either case); 0 for others
+uint8_t alt_letter(char letter);  // 'A'..'Z' (either case); 0 for others
 char letter_of_alt(uint8_t code); // the letter, or 0 when not an Alt-letter
 } // namespace scan
 
 // True when a key byte is waiting. Waits at most `timeout_ms` milliseconds
-// for one (0: just look), without spinning: the wait is a poll on the
-// terminal. Also returns early when another wake-up source is due (see
-// set_wake_deadline_ms).
+// for one (0: just look; negative: until a key or another wake-up), without
+// spinning: the wait is a poll on the terminal. Returns false early when the
+// extra descriptor (set_extra_wait_fd) becomes writable, and after the
+// terminal was resized (the screen has then been repainted).
 bool key_byte_waiting(int timeout_ms);
 
-// The next key byte; waits for it when none is waiting.
+// One more thing to wake up for: `fd` becoming writable (the printer port
+// while a job is spooled). -1 for none.
+void set_extra_wait_fd(int fd);
+
+// The next key byte; waits for it when none is waiting. Returns 0 when no
+// key can come (no terminal open, or an empty scripted queue).
 uint8_t read_key_byte();
 
 // The emulated BIOS keyboard flag byte: 80h Insert (toggled by Ins), 40h Caps
@@ -33,9 +39,13 @@ uint8_t keyboard_shift_state();
 
 // Test seam: keys come from this queue instead of the terminal. push_key_bytes
 // appends DOS-style bytes (0 + scan code for extended keys);
-// push_terminal_bytes appends raw terminal bytes that go through the decoder.
+// push_terminal_bytes appends raw terminal bytes that go through the decoder
+// at once, as if no more bytes followed them (a trailing lone Esc is Esc).
+// While scripted, key_byte_waiting never waits: it answers from the queue.
 void use_scripted_keyboard(bool on);
 void push_key_bytes(const uint8_t* bytes, int count);
 void push_terminal_bytes(const char* bytes, int count);
 int scripted_keys_left();
+// Sets the Insert toggle from bit 80h and makes Caps Lock (40h) and Num Lock
+// (20h) read as given, until use_scripted_keyboard(false).
 void set_shift_state_for_test(uint8_t state);

@@ -1,0 +1,69 @@
+#include "platform/colours.h"
+
+namespace {
+
+constexpr short pc_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Rough brightness of the eight base colours, to decide on a terminal without
+// colour whether a cell reads as dark-on-light (reverse) or light-on-dark.
+constexpr int brightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+
+} // namespace
+
+short curses_colour(int pc_colour) {
+    short base = pc_to_curses[pc_colour & 7];
+    return static_cast<short>((pc_colour & 8) ? base + 8 : base);
+}
+
+int colour_pairs_needed(colour_depth depth) {
+    switch (depth) {
+    case colour_depth::sixteen:
+        return 128; // 16 foregrounds x 8 backgrounds
+    case colour_depth::eight:
+        return 64;
+    case colour_depth::none:
+        break;
+    }
+    return 1;
+}
+
+// The pair index is background x (16 or 8) + foreground, with the low three
+// bits flipped: a bijection that sends 07h to 0 and 00h to 7.
+cell_look look_of_attribute(uint8_t attribute, colour_depth depth) {
+    int fg = attribute & 0x0F;
+    int bg = (attribute >> 4) & 0x07;
+    cell_look look{};
+    look.blink = (attribute & 0x80) != 0;
+    switch (depth) {
+    case colour_depth::sixteen:
+        look.pair = static_cast<short>((bg * 16 + fg) ^ 7);
+        look.foreground = curses_colour(fg);
+        look.background = curses_colour(bg);
+        break;
+    case colour_depth::eight:
+        look.pair = static_cast<short>((bg * 8 + (fg & 7)) ^ 7);
+        look.foreground = curses_colour(fg & 7);
+        look.background = curses_colour(bg);
+        look.bold = (fg & 8) != 0;
+        break;
+    case colour_depth::none:
+        look.pair = 0;
+        look.foreground = -1;
+        look.background = -1;
+        look.bold = (fg & 8) != 0;
+        look.reverse = brightness[bg] > brightness[fg & 7];
+        break;
+    }
+    return look;
+}
+
+void colours_of_pair(short pair, colour_depth depth, short& foreground, short& background) {
+    int index = pair ^ 7;
+    if (depth == colour_depth::sixteen) {
+        foreground = curses_colour(index % 16);
+        background = curses_colour(index / 16);
+    } else {
+        foreground = curses_colour(index % 8);
+        background = curses_colour(index / 8);
+    }
+}
