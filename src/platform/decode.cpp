@@ -343,11 +343,11 @@ decoded_key decode_escape(const uint8_t* bytes, int count, const decoder_setup& 
     } else if (second == 'O') {
         d = parse_ss3(bytes, count, setup, more_may_follow, known);
     } else {
+        decoded_key t = match_terminfo(bytes, count, setup, more_may_follow);
+        if (t.status != decode_status::not_mine) return t;
         if (second == '\t') return named(named_key::back_tab, 0, 2); // Linux console Shift-Tab
         if ((second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z'))
             return extended(scan::alt_letter(static_cast<char>(second)), 2);
-        decoded_key t = match_terminfo(bytes, count, setup, more_may_follow);
-        if (t.status != decode_status::not_mine) return t;
         return character(esc, 1);
     }
     // A sequence our parser knows by name is final; otherwise the terminal's

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include "platform/display.h"
+#include "platform/term_strings.h"
 #include "platform/terminal_device.h"
 
 #include <cerrno>
@@ -129,9 +130,10 @@ bool capability(const char* name, const char*& value) {
     return true;
 }
 
+// Sends a capability to the terminal's own output (putp would use stdout).
 void send_capability(const char* name) {
     const char* s = nullptr;
-    if (capability(name, s)) putp(s);
+    if (capability(name, s)) send_terminal_string(s, output_file);
 }
 
 void append_restore(const char* text) {
