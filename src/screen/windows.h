@@ -5,13 +5,23 @@
 
 #include <cstdint>
 
+// The program's screens never nest deeper than this; the stack grows past
+// it rather than refusing a window or writing outside its storage.
 constexpr int window_stack_limit = 9;
 
+// Saves the rectangle of `height` rows by `width` columns whose top-left cell
+// is (row, column). Each entry is one heap block: row, column, height, width
+// (one byte each), then the cells row after row, character and attribute, as
+// in video memory. Cells off the screen are saved as zero and never restored.
 void push_window(int row, int column, int height, int width);
+// Restores the top rectangle and drops it; nothing when the stack is empty.
 void pop_window();
 void pop_all_windows();
+// Pushes again the rectangle popped last, with the screen's present content.
 void repush_window();
 int window_depth();
+// The block on top of the stack (nullptr when empty), for tests.
+const uint8_t* top_window_block();
 
 // Return states: the screen_id to go back to when a message box or help
 // closes.

@@ -1,0 +1,89 @@
+// Message boxes: the error box, the one-line status boxes and the
+// program-information window.
+#include "screen/boxes.h"
+
+#include <cstring>
+
+#include "core/program.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace {
+
+constexpr int min_box_width = 20;
+// The widest box that still fits the screen: columns 1 to 79 plus the
+// shadow column of its window.
+constexpr int max_box_width = 78;
+
+int box_width(int length) {
+    return length + 4 < min_box_width ? min_box_width : length + 4;
+}
+
+void put_at(int row, int column, const char* text) {
+    set_cursor(row, column);
+    put_string(text);
+}
+
+} // namespace
+
+void error_box(const char* message) {
+    set_cursor_visible(0);
+    int length = static_cast<int>(std::strlen(message));
+    // A message too long for the screen is cut to the box rather than
+    // letting the box start left of column 1.
+    if (length > max_box_width - 4) length = max_box_width - 4;
+    int width = box_width(length);
+    int x = (80 - width) / 2;
+    int r = x + width;
+    push_window(8, x, 5, width + 1);
+    set_window(8, x, 12, r);
+    set_role_colours(role_error, false);
+    clear_window();
+    set_window(1, 1, 25, 80);
+    draw_box(x, 8, r, 12);
+    put_at(8, x + 2, " ERROR ");
+    char shown[max_box_width - 4 + 1] = {};
+    std::memcpy(shown, message, static_cast<size_t>(length));
+    put_at(10, x + 2, shown);
+    put_at(12, r - 16, " press any key ");
+    push_return_state(screen_id);
+    screen_id = screen_message;
+}
+
+void status_box(int row, int column, int foreground, int background, const char* message) {
+    int width = box_width(static_cast<int>(std::strlen(message)));
+    push_window(row, column, 3, width + 1);
+    set_window(row, column, row + 2, column + width);
+    set_colours(foreground, background);
+    clear_window();
+    set_window(1, 1, 25, 80);
+    draw_box(column, row, column + width, row + 2);
+    put_at(row + 1, column + 2, message);
+}
+
+void status_box_role(int row, int column, int role, const char* message) {
+    status_box(row, column, role_foreground(role), role_background(role), message);
+}
+
+void show_program_info() {
+    set_cursor_visible(0);
+    push_window(8, 20, 10, 41);
+    set_window(8, 20, 17, 60);
+    set_role_colours(role_form_labels, false);
+    clear_window();
+    set_window(1, 1, 25, 80);
+    draw_box(20, 8, 60, 17);
+    set_cursor(10, 20);
+    put_char(box::tee_left);
+    repeat_char(39, box::horizontal);
+    set_cursor(10, 60);
+    put_char(box::tee_right);
+    put_at(9, 22, "QUARN PROGRAM INFORMATION");
+    put_at(11, 28, "QUARN Work Tracking Tool");
+    put_at(12, 34, "Version 1.11");
+    put_at(13, 25, "Tasks, resources and projects");
+    put_at(14, 30, "kept on one calendar");
+    put_at(15, 30, "-------------------");
+    push_return_state(screen_id);
+    screen_id = screen_message;
+}
