@@ -1,0 +1,83 @@
+// The report view's text, its line table and its drawing.
+#include "screen/report_view.h"
+
+#include <cstring>
+
+#include "platform/memory.h"
+#include "screen/video.h"
+
+char* view_text = nullptr;
+size_t view_size = 0;
+int32_t* view_lines = nullptr;
+int16_t report_line_count = 0;
+int16_t view_top_line = 0;
+int16_t view_offset = 0;
+
+namespace {
+
+constexpr int16_t max_lines = INT16_MAX;
+constexpr int widest_line = 76; // columns 3 to 78
+
+bool line_end_at(size_t at) {
+    return at + 1 < view_size && view_text[at] == '\r' && view_text[at + 1] == '\n';
+}
+
+} // namespace
+
+bool load_report_view(const char* bytes, size_t length) {
+    free_report_view();
+    // Count the lines first, so the table holds every line of the report
+    // however long it is.
+    size_t lines = 0;
+    size_t start = 0;
+    for (size_t at = 0; at + 1 < length; ++at)
+        if (bytes[at] == '\r' && bytes[at + 1] == '\n') {
+            ++lines;
+            start = at + 2;
+        }
+    if (start < length) ++lines;
+    if (lines > static_cast<size_t>(max_lines)) lines = static_cast<size_t>(max_lines);
+
+    view_text = static_cast<char*>(table_calloc(length > 0 ? length : 1, 1));
+    view_lines = static_cast<int32_t*>(table_calloc(lines > 0 ? lines : 1, sizeof(int32_t)));
+    if (view_text == nullptr || view_lines == nullptr) {
+        free_report_view();
+        return false;
+    }
+    if (length > 0) std::memcpy(view_text, bytes, length);
+    view_size = length;
+    size_t line = 0;
+    if (lines > 0) view_lines[line++] = 0;
+    for (size_t at = 0; at + 1 < length && line < lines; ++at)
+        if (line_end_at(at)) view_lines[line++] = static_cast<int32_t>(at + 2);
+    report_line_count = static_cast<int16_t>(lines);
+    return true;
+}
+
+void free_report_view() {
+    table_free(view_text);
+    table_free(view_lines);
+    view_text = nullptr;
+    view_lines = nullptr;
+    view_size = 0;
+    report_line_count = 0;
+}
+
+void draw_report_view() {
+    scroll_region(3, 2, 23, 79, 0, scroll_up, 0x07);
+    set_colours(7, 0);
+    int line = view_top_line;
+    for (int row = 3; row <= 23 && line < report_line_count; ++row, ++line)
+        draw_report_line(row, 3, line);
+}
+
+void draw_report_line(int row, int column, int line) {
+    set_cursor(row, column);
+    if (view_lines == nullptr || line < 0 || line >= report_line_count) return;
+    size_t at = static_cast<size_t>(view_lines[line]);
+    for (long position = 0; at < view_size && !line_end_at(at); ++at, ++position) {
+        if (position < view_offset) continue;
+        if (position - view_offset >= widest_line) break;
+        put_teletype(view_text[at]);
+    }
+}
