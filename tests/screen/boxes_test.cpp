@@ -8,7 +8,7 @@ using namespace cells;
 
 namespace {
 
-class boxes : public screen_fixture {};
+class message_boxes : public screen_fixture {};
 
 // Columns of the box's frame on row `row`: the first and last corner.
 std::pair<int, int> frame_columns(int row) {
@@ -21,7 +21,7 @@ std::pair<int, int> frame_columns(int row) {
     return {first, last};
 }
 
-TEST_F(boxes, error_box_geometry_follows_the_message_length) {
+TEST_F(message_boxes, error_box_geometry_follows_the_message_length) {
     struct {
         const char* message;
         int left, right;
@@ -51,7 +51,7 @@ TEST_F(boxes, error_box_geometry_follows_the_message_length) {
     }
 }
 
-TEST_F(boxes, stacked_error_boxes_return_through_each_state) {
+TEST_F(message_boxes, stacked_error_boxes_return_through_each_state) {
     screen_id = screen_form;
     error_box("first");
     EXPECT_EQ(screen_id, screen_message);
@@ -66,7 +66,7 @@ TEST_F(boxes, stacked_error_boxes_return_through_each_state) {
     EXPECT_EQ(screen_id, screen_form);
 }
 
-TEST_F(boxes, an_over_long_message_keeps_the_box_on_the_screen) {
+TEST_F(message_boxes, an_over_long_message_keeps_the_box_on_the_screen) {
     std::string message(90, 'm');
     error_box(message.c_str());
     auto [left, right] = frame_columns(8);
@@ -75,7 +75,7 @@ TEST_F(boxes, an_over_long_message_keeps_the_box_on_the_screen) {
     EXPECT_EQ(ch(10, right), box::vertical) << "the message stays inside the frame";
 }
 
-TEST_F(boxes, status_box_is_at_least_twenty_wide) {
+TEST_F(message_boxes, status_box_is_at_least_twenty_wide) {
     struct {
         const char* message;
         int width; // columns of the saved window, border column included
@@ -97,13 +97,13 @@ TEST_F(boxes, status_box_is_at_least_twenty_wide) {
     }
 }
 
-TEST_F(boxes, status_box_takes_plain_colours) {
+TEST_F(message_boxes, status_box_takes_plain_colours) {
     status_box(7, 8, 14, 1, "Recalculating...");
     EXPECT_EQ(attr(8, 10), 0x1E);
     EXPECT_EQ(text(8, 10, 16), "Recalculating...");
 }
 
-TEST_F(boxes, program_information_window) {
+TEST_F(message_boxes, program_information_window) {
     screen_id = screen_menu_file;
     show_program_info();
     EXPECT_EQ(frame_columns(8), std::make_pair(20, 60));

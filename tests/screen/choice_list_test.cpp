@@ -9,7 +9,7 @@ using namespace cells;
 
 namespace {
 
-class choice : public screen_fixture {
+class choice_list_drawing : public screen_fixture {
   protected:
     std::vector<std::string> texts;
     std::vector<const char*> pointers;
@@ -48,7 +48,7 @@ class choice : public screen_fixture {
     }
 };
 
-TEST_F(choice, a_long_list_is_cut_at_row_23_and_scrolled_to_the_selection) {
+TEST_F(choice_list_drawing, a_long_list_is_cut_at_row_23_and_scrolled_to_the_selection) {
     open(30, 10, 5, 58, "TITLE", 20);
     draw_choice_list(true);
     EXPECT_EQ(choice_list.height, 19);
@@ -69,7 +69,7 @@ TEST_F(choice, a_long_list_is_cut_at_row_23_and_scrolled_to_the_selection) {
     EXPECT_EQ(window_depth(), 1);
 }
 
-TEST_F(choice, a_short_list_has_no_arrows) {
+TEST_F(choice_list_drawing, a_short_list_has_no_arrows) {
     open(3, 10, 4, 58, "RESOURCES", 0);
     draw_choice_list(true);
     EXPECT_EQ(choice_list.height, 5);
@@ -82,7 +82,7 @@ TEST_F(choice, a_short_list_has_no_arrows) {
     EXPECT_EQ(attr(5, 60), role_attr(role_choice_pointer));
 }
 
-TEST_F(choice, arrows_follow_the_first_visible_item) {
+TEST_F(choice_list_drawing, arrows_follow_the_first_visible_item) {
     open(30, 10, 5, 58, "T", 0);
     draw_choice_list(true);
     EXPECT_EQ(ch(6, 68), box::vertical);
@@ -102,7 +102,7 @@ void place() {
     ++cursor_calls;
 }
 
-TEST_F(choice, the_selection_follows_the_form_field_unless_kept) {
+TEST_F(choice_list_drawing, the_selection_follows_the_form_field_unless_kept) {
     open(10, 10, 5, 20, "T", 2);
     choice_field_contents = field;
     choice_place_cursor = place;
@@ -121,7 +121,7 @@ TEST_F(choice, the_selection_follows_the_form_field_unless_kept) {
     field_value = "Item 07   ";
 }
 
-TEST_F(choice, the_cursor_shows_only_inside_a_form) {
+TEST_F(choice_list_drawing, the_cursor_shows_only_inside_a_form) {
     open(3, 10, 5, 20, "T", 0);
     screen_id = screen_choice;
     draw_choice_list(true);

@@ -10,7 +10,7 @@ using namespace cells;
 
 namespace {
 
-class frame : public screen_fixture {
+class main_frame : public screen_fixture {
   protected:
     void SetUp() override {
         screen_fixture::SetUp();
@@ -28,7 +28,7 @@ class frame : public screen_fixture {
 
 constexpr int hot_columns[] = {3, 9, 15, 20, 28, 39, 50};
 
-TEST_F(frame, closed_menu_bar_puts_the_hot_letters_in_their_columns) {
+TEST_F(main_frame, closed_menu_bar_puts_the_hot_letters_in_their_columns) {
     draw_menu_bar();
     EXPECT_EQ(text(1, 1, 56), "  File  Edit  Add  Delete  Rearrange  Configure  Print  ");
     for (int column = 1; column <= 56; ++column) {
@@ -43,7 +43,7 @@ TEST_F(frame, closed_menu_bar_puts_the_hot_letters_in_their_columns) {
     EXPECT_EQ(attr(1, 75), role_attr(0));
 }
 
-TEST_F(frame, open_menu_bar_shows_the_open_title_in_inverse) {
+TEST_F(main_frame, open_menu_bar_shows_the_open_title_in_inverse) {
     draw_menu_bar();
     screen_id = screen_menu_file + 4;
     open_menu = 4; // Rearrange: " Rearrange " from column 27 to 37
@@ -65,7 +65,7 @@ TEST_F(frame, open_menu_bar_shows_the_open_title_in_inverse) {
     EXPECT_EQ(attr(1, 2), role_attr(0));
 }
 
-TEST_F(frame, status_line_has_its_separators_and_counters) {
+TEST_F(main_frame, status_line_has_its_separators_and_counters) {
     resource_count = 41; // 9 free
     project_count = 100; // none free
     task_count = 380;    // 120 free
@@ -79,7 +79,7 @@ TEST_F(frame, status_line_has_its_separators_and_counters) {
     }
 }
 
-TEST_F(frame, counters_show_capacity_minus_count) {
+TEST_F(main_frame, counters_show_capacity_minus_count) {
     struct {
         int16_t resources, projects, tasks;
         const char* shown;
@@ -97,7 +97,7 @@ TEST_F(frame, counters_show_capacity_minus_count) {
     }
 }
 
-TEST_F(frame, title_line_centres_the_path_in_the_top_border) {
+TEST_F(main_frame, title_line_centres_the_path_in_the_top_border) {
     std::strcpy(task_file_path, "/home/pat/WORK.TSK"); // 18 characters: blank at 40 - 9
     draw_title_line();
     EXPECT_EQ(text(2, 31, 20), " /home/pat/WORK.TSK ");
@@ -109,7 +109,7 @@ TEST_F(frame, title_line_centres_the_path_in_the_top_border) {
     EXPECT_EQ(attr(2, 40), role_attr(role_outline_normal));
 }
 
-TEST_F(frame, redraw_screen_draws_the_whole_frame) {
+TEST_F(main_frame, redraw_screen_draws_the_whole_frame) {
     std::strcpy(task_file_path, "X.TSK");
     recalc_pending = -1;
     redraw_screen();
@@ -126,7 +126,7 @@ TEST_F(frame, redraw_screen_draws_the_whole_frame) {
     EXPECT_EQ(attr(25, 46), role_attr(role_bar_normal));
 }
 
-TEST_F(frame, status_words_light_up_and_keep_the_cursor) {
+TEST_F(main_frame, status_words_light_up_and_keep_the_cursor) {
     set_cursor(9, 33);
     conflicts_present = -1;
     draw_conflict_word();
@@ -142,7 +142,7 @@ TEST_F(frame, status_words_light_up_and_keep_the_cursor) {
     EXPECT_EQ(cursor.column, 33);
 }
 
-TEST_F(frame, key_states_follow_the_keyboard_flags) {
+TEST_F(main_frame, key_states_follow_the_keyboard_flags) {
     struct {
         uint8_t state;
         bool num, caps, ins;
@@ -169,7 +169,7 @@ TEST_F(frame, key_states_follow_the_keyboard_flags) {
     EXPECT_EQ(cursor.column, 4);
 }
 
-TEST_F(frame, pull_down_full_then_only_the_two_changed_items) {
+TEST_F(main_frame, pull_down_full_then_only_the_two_changed_items) {
     const menu_def& file = menus[0]; // 8 items at column 2, width 11
     menu_item = 0;
     previous_menu_item = 0;

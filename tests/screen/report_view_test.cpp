@@ -9,7 +9,7 @@ using namespace cells;
 
 namespace {
 
-class report_view : public screen_fixture {
+class report_view_drawing : public screen_fixture {
   protected:
     void TearDown() override {
         free_report_view();
@@ -28,7 +28,7 @@ class report_view : public screen_fixture {
     }
 };
 
-TEST_F(report_view, loading_splits_at_carriage_return_line_feed) {
+TEST_F(report_view_drawing, loading_splits_at_carriage_return_line_feed) {
     load("one\r\ntwo\rstill two\n\r\nlast");
     EXPECT_EQ(report_line_count, 3);
     EXPECT_EQ(view_lines[0], 0);
@@ -40,7 +40,7 @@ TEST_F(report_view, loading_splits_at_carriage_return_line_feed) {
     EXPECT_EQ(report_line_count, 700) << "no fixed limit on lines";
 }
 
-TEST_F(report_view, a_line_shows_76_characters_from_the_offset) {
+TEST_F(report_view_drawing, a_line_shows_76_characters_from_the_offset) {
     std::string line;
     for (int i = 1; i <= 200; ++i)
         line += static_cast<char>('!' + i % 90);
@@ -55,7 +55,7 @@ TEST_F(report_view, a_line_shows_76_characters_from_the_offset) {
     EXPECT_EQ(attr(3, 40), 0x07);
 }
 
-TEST_F(report_view, the_view_draws_21_lines_from_the_top_line) {
+TEST_F(report_view_drawing, the_view_draws_21_lines_from_the_top_line) {
     load(numbered_lines(30));
     set_colours(1, 4);
     view_top_line = 5;
@@ -72,14 +72,14 @@ TEST_F(report_view, the_view_draws_21_lines_from_the_top_line) {
     EXPECT_EQ(text(8, 3, 7), "       ") << "rows past the end stay clear";
 }
 
-TEST_F(report_view, an_offset_past_the_line_leaves_the_row_blank) {
+TEST_F(report_view_drawing, an_offset_past_the_line_leaves_the_row_blank) {
     load("short\r\n");
     view_offset = 40;
     draw_report_view();
     EXPECT_EQ(text(3, 2, 78), std::string(78, ' '));
 }
 
-TEST_F(report_view, a_failed_allocation_leaves_the_view_empty) {
+TEST_F(report_view_drawing, a_failed_allocation_leaves_the_view_empty) {
     set_allocation_failure_hook([](size_t count, size_t) { return count == 4; });
     EXPECT_FALSE(load_report_view("abcd", 4));
     set_allocation_failure_hook({});

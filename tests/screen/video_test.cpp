@@ -6,9 +6,9 @@ using namespace cells;
 
 namespace {
 
-class video : public screen_fixture {};
+class video_layer : public screen_fixture {};
 
-TEST_F(video, put_string_stops_at_the_right_edge) {
+TEST_F(video_layer, put_string_stops_at_the_right_edge) {
     std::string hundred(100, 'x');
     hundred[79] = 'E';
     set_cursor(3, 1);
@@ -18,7 +18,7 @@ TEST_F(video, put_string_stops_at_the_right_edge) {
     EXPECT_EQ(ch(4, 1), '\0') << "nothing wraps onto the next row";
 }
 
-TEST_F(video, writes_clip_to_a_narrowed_window_right_edge) {
+TEST_F(video_layer, writes_clip_to_a_narrowed_window_right_edge) {
     set_window(1, 1, 25, 10);
     set_cursor(2, 8);
     put_string("abcdef");
@@ -36,7 +36,7 @@ TEST_F(video, writes_clip_to_a_narrowed_window_right_edge) {
     EXPECT_EQ(text(5, 10, 2), "pq") << "put_char does not clip";
 }
 
-TEST_F(video, repeat_char_is_cut_at_the_edge_and_keeps_the_cursor) {
+TEST_F(video_layer, repeat_char_is_cut_at_the_edge_and_keeps_the_cursor) {
     set_colours(4, 1);
     set_cursor(7, 5);
     repeat_char(80, ' ');
@@ -50,7 +50,7 @@ TEST_F(video, repeat_char_is_cut_at_the_edge_and_keeps_the_cursor) {
     EXPECT_EQ(cursor.column, 5);
 }
 
-TEST_F(video, put_chars_blanks_unprintable_bytes_and_advances) {
+TEST_F(video_layer, put_chars_blanks_unprintable_bytes_and_advances) {
     const char field[] = {'A', '\0', 'B', '\x07', 'C', '\x80', '\xFF', '\x7F', 'D'};
     set_cursor(1, 1);
     put_chars(field, 9);
@@ -58,7 +58,7 @@ TEST_F(video, put_chars_blanks_unprintable_bytes_and_advances) {
     EXPECT_EQ(cursor.column, 10);
 }
 
-TEST_F(video, put_printable_skips_unprintable_bytes) {
+TEST_F(video_layer, put_printable_skips_unprintable_bytes) {
     const char* time_text = "Mon Jan  1 09:00:00 1990\n";
     set_cursor(25, 19);
     put_printable(time_text);
@@ -70,7 +70,7 @@ TEST_F(video, put_printable_skips_unprintable_bytes) {
     EXPECT_EQ(text(2, 1, 3), std::string("ab") + '\0');
 }
 
-TEST_F(video, set_colours_ignores_each_value_out_of_range) {
+TEST_F(video_layer, set_colours_ignores_each_value_out_of_range) {
     struct {
         int fg, bg;
         uint8_t attribute;
@@ -82,7 +82,7 @@ TEST_F(video, set_colours_ignores_each_value_out_of_range) {
     }
 }
 
-TEST_F(video, role_colours_come_from_the_active_palette) {
+TEST_F(video_layer, role_colours_come_from_the_active_palette) {
     for (int role = 0; role <= role_help; ++role) {
         set_role_colours(role, false);
         EXPECT_EQ(current_attribute(), role_attr(role)) << role;
@@ -96,7 +96,7 @@ TEST_F(video, role_colours_come_from_the_active_palette) {
     EXPECT_EQ(active_palette, config.mono_palette);
 }
 
-TEST_F(video, clear_window_fills_only_the_text_window) {
+TEST_F(video_layer, clear_window_fills_only_the_text_window) {
     set_colours(2, 1);
     set_window(3, 4, 5, 6);
     clear_window();
@@ -109,7 +109,7 @@ TEST_F(video, clear_window_fills_only_the_text_window) {
         }
 }
 
-TEST_F(video, scroll_region_moves_rows_and_blanks_the_uncovered_ones) {
+TEST_F(video_layer, scroll_region_moves_rows_and_blanks_the_uncovered_ones) {
     for (int row = 3; row <= 6; ++row) {
         set_cursor(row, 1);
         set_colours(row, 0);
@@ -135,7 +135,7 @@ TEST_F(video, scroll_region_moves_rows_and_blanks_the_uncovered_ones) {
     EXPECT_EQ(attr(6, 4), 0x1F);
 }
 
-TEST_F(video, draw_box_draws_a_single_frame_and_leaves_the_inside) {
+TEST_F(video_layer, draw_box_draws_a_single_frame_and_leaves_the_inside) {
     set_colours(3, 1);
     draw_box(2, 3, 6, 5);
     EXPECT_EQ(text(3, 2, 5), "\xDA\xC4\xC4\xC4\xBF");
@@ -145,7 +145,7 @@ TEST_F(video, draw_box_draws_a_single_frame_and_leaves_the_inside) {
     EXPECT_EQ(ch(3, 7), '\0');
 }
 
-TEST_F(video, cursor_shape_follows_visibility_and_adapter) {
+TEST_F(video_layer, cursor_shape_follows_visibility_and_adapter) {
     set_cursor_visible(0);
     EXPECT_FALSE(cursor.visible);
     EXPECT_EQ(cursor.start_line, 0x27);
@@ -162,7 +162,7 @@ TEST_F(video, cursor_shape_follows_visibility_and_adapter) {
     EXPECT_EQ(video_segment, 0xB800);
 }
 
-TEST_F(video, teletype_keeps_the_cell_attribute) {
+TEST_F(video_layer, teletype_keeps_the_cell_attribute) {
     scroll_region(1, 1, 1, 80, 0, scroll_up, 0x07);
     set_colours(4, 2);
     set_cursor(1, 1);
@@ -173,7 +173,7 @@ TEST_F(video, teletype_keeps_the_cell_attribute) {
     EXPECT_EQ(cursor.column, 3);
 }
 
-TEST_F(video, save_restore_cursor_and_reset_screen) {
+TEST_F(video_layer, save_restore_cursor_and_reset_screen) {
     set_cursor(4, 9);
     save_cursor();
     set_cursor(1, 1);

@@ -9,7 +9,7 @@ using namespace cells;
 
 namespace {
 
-class window_stack_test : public screen_fixture {
+class window_stack : public screen_fixture {
   protected:
     void SetUp() override {
         screen_fixture::SetUp();
@@ -27,7 +27,7 @@ class window_stack_test : public screen_fixture {
     }
 };
 
-TEST_F(window_stack_test, block_holds_the_header_and_the_cells_as_in_video_memory) {
+TEST_F(window_stack, block_holds_the_header_and_the_cells_as_in_video_memory) {
     push_window(4, 10, 2, 3);
     const uint8_t* block = top_window_block();
     ASSERT_NE(block, nullptr);
@@ -41,7 +41,7 @@ TEST_F(window_stack_test, block_holds_the_header_and_the_cells_as_in_video_memor
     EXPECT_EQ(window_depth(), 1);
 }
 
-TEST_F(window_stack_test, nested_windows_restore_exactly_what_they_covered) {
+TEST_F(window_stack, nested_windows_restore_exactly_what_they_covered) {
     auto before = snapshot();
     push_window(1, 1, 25, 80);
     scribble(1, 1, 25, 80, 'a');
@@ -59,7 +59,7 @@ TEST_F(window_stack_test, nested_windows_restore_exactly_what_they_covered) {
     EXPECT_EQ(window_depth(), 0);
 }
 
-TEST_F(window_stack_test, pop_on_an_empty_stack_does_nothing) {
+TEST_F(window_stack, pop_on_an_empty_stack_does_nothing) {
     auto before = snapshot();
     pop_window();
     pop_all_windows();
@@ -67,7 +67,7 @@ TEST_F(window_stack_test, pop_on_an_empty_stack_does_nothing) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(window_stack_test, repush_saves_the_last_popped_rectangle_with_present_content) {
+TEST_F(window_stack, repush_saves_the_last_popped_rectangle_with_present_content) {
     push_window(3, 2, 21, 78);
     scribble(3, 2, 21, 78, 'r');
     pop_window();
@@ -85,7 +85,7 @@ TEST_F(window_stack_test, repush_saves_the_last_popped_rectangle_with_present_co
     EXPECT_EQ(snapshot(), present);
 }
 
-TEST_F(window_stack_test, the_stack_grows_past_nine_windows) {
+TEST_F(window_stack, the_stack_grows_past_nine_windows) {
     std::vector<std::vector<uint8_t>> states;
     for (int i = 0; i < 14; ++i) {
         states.push_back(snapshot());
@@ -99,7 +99,7 @@ TEST_F(window_stack_test, the_stack_grows_past_nine_windows) {
     }
 }
 
-TEST_F(window_stack_test, a_rectangle_past_the_screen_edge_is_saved_where_it_is_on_screen) {
+TEST_F(window_stack, a_rectangle_past_the_screen_edge_is_saved_where_it_is_on_screen) {
     auto before = snapshot();
     push_window(20, 60, 10, 30); // rows 20-29, columns 60-89
     scribble(20, 60, 6, 21, 'e');
@@ -107,7 +107,7 @@ TEST_F(window_stack_test, a_rectangle_past_the_screen_edge_is_saved_where_it_is_
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(window_stack_test, failed_allocation_ends_the_program_with_status_zero) {
+TEST_F(window_stack, failed_allocation_ends_the_program_with_status_zero) {
     EXPECT_EXIT(
         {
             set_allocation_failure_hook([](size_t, size_t) { return true; });
@@ -116,7 +116,7 @@ TEST_F(window_stack_test, failed_allocation_ends_the_program_with_status_zero) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(window_stack_test, return_states_come_back_in_reverse_order) {
+TEST_F(window_stack, return_states_come_back_in_reverse_order) {
     push_return_state(9);
     push_return_state(12);
     EXPECT_EQ(return_state_depth(), 2);
