@@ -1,0 +1,384 @@
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Test seam: one fault and one call counter per kind of call.
+struct fault {
+    int error_number = 0;
+    int skip = 0;
+    int times = 0;
+};
+constexpr int call_kinds = static_cast<int>(file_call::count_);
+fault faults[call_kinds];
+int call_counts[call_kinds];
+
+// Counts the call and says whether it is to fail (errno then set).
+bool injected(file_call call) {
+    int k = static_cast<int>(call);
+    ++call_counts[k];
+    fault& f = faults[k];
+    if (f.times == 0) return false;
+    if (f.skip > 0) {
+        --f.skip;
+        return false;
+    }
+    if (f.times > 0) --f.times;
+    errno = f.error_number;
+    return true;
+}
+
+int sys_open(const char* path, int flags) {
+    if (injected(file_call::open)) return -1;
+    int fd;
+    do
+        fd = ::open(path, flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int sys_mkstemp(char* pattern) {
+    if (injected(file_call::create)) return -1;
+    return ::mkstemp(pattern);
+}
+
+ssize_t sys_read(int fd, void* buffer, size_t size) {
+    if (injected(file_call::read)) return -1;
+    return ::read(fd, buffer, size);
+}
+
+ssize_t sys_write(int fd, const void* data, size_t size) {
+    if (injected(file_call::write)) return -1;
+    return ::write(fd, data, size);
+}
+
+int sys_fsync(int fd) {
+    if (injected(file_call::fsync)) return -1;
+    return ::fsync(fd);
+}
+
+int sys_close(int fd) {
+    if (injected(file_call::close)) {
+        int saved = errno;
+        ::close(fd); // the descriptor is released all the same
+        errno = saved;
+        return -1;
+    }
+    return ::close(fd);
+}
+
+int sys_rename(const char* from, const char* to) {
+    if (injected(file_call::rename)) return -1;
+    return ::rename(from, to);
+}
+
+DIR* sys_opendir(const char* path) {
+    if (injected(file_call::opendir)) return nullptr;
+    return ::opendir(path);
+}
+
+// readdir returns null both at the end and on an error; errno tells them
+// apart, so it is cleared first.
+dirent* sys_readdir(DIR* dir) {
+    if (injected(file_call::readdir)) return nullptr;
+    errno = 0;
+    return ::readdir(dir);
+}
+
+void split_last(const std::string& path, std::string& directory, std::string& name) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        directory.clear();
+        name = path;
+    } else {
+        directory = path.substr(0, slash + 1);
+        name = path.substr(slash + 1);
+    }
+}
+
+std::string directory_or_dot(const std::string& directory) {
+    return directory.empty() ? std::string(".") : directory;
+}
+
+bool is_regular(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Follows symbolic links (a bounded number of hops) to the file they name,
+// which may not exist yet.
+std::string follow_links(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size()) return path;
+        link.resize(static_cast<size_t>(n));
+        if (!link.empty() && link[0] == '/') {
+            path = link;
+        } else {
+            std::string directory, name;
+            split_last(path, directory, name);
+            path = directory + link;
+        }
+    }
+    return path;
+}
+
+unsigned default_new_file_mode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+} // namespace
+
+int hard_error_code(int error_number) {
+    switch (error_number) {
+    case EROFS:
+        return 0;
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+        return 2;
+    case EMEDIUMTYPE:
+        return 7;
+    case EIO:
+        return 12;
+    default:
+        return -1;
+    }
+}
+
+std::string current_directory() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(std::strlen(buffer.c_str()));
+            return buffer;
+        }
+        if (errno != ERANGE || buffer.size() > 65536) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string resolve_existing_name(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return path;
+    std::string directory, name;
+    split_last(path, directory, name);
+    if (name.empty()) return path;
+    DIR* dir = ::opendir(directory_or_dot(directory).c_str());
+    if (dir == nullptr) return path;
+    std::string best;
+    while (dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        if (best.empty() || std::strcmp(entry->d_name, best.c_str()) < 0) best = entry->d_name;
+    }
+    ::closedir(dir);
+    return best.empty() ? path : directory + best;
+}
+
+file_result read_file(const std::string& path, std::string& bytes, size_t limit,
+                      int& error_number) {
+    bytes.clear();
+    error_number = 0;
+    std::string name = resolve_existing_name(path);
+    // Non-blocking, so that a FIFO under the name cannot hang the program.
+    int fd = sys_open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_number = errno;
+        return file_open_failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error_number = errno;
+        ::close(fd);
+        return file_open_failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error_number = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return file_open_failed;
+    }
+    char chunk[16384];
+    while (bytes.size() < limit) {
+        size_t want = std::min(sizeof chunk, limit - bytes.size());
+        ssize_t n = sys_read(fd, chunk, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_number = errno;
+            ::close(fd);
+            bytes.clear();
+            return file_io_failed;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return file_ok;
+}
+
+file_result list_directory(const std::string& directory, const char* extension,
+                           std::vector<std::string>& base_names, int& error_number) {
+    base_names.clear();
+    error_number = 0;
+    std::string where = directory_or_dot(directory);
+    if (!where.empty() && where.back() != '/') where += '/';
+    DIR* dir = sys_opendir(where.c_str());
+    if (dir == nullptr) {
+        error_number = errno;
+        return file_open_failed;
+    }
+    for (;;) {
+        dirent* entry = sys_readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                error_number = errno;
+                ::closedir(dir);
+                base_names.clear();
+                return file_io_failed;
+            }
+            break;
+        }
+        const char* name = entry->d_name;
+        const char* dot = std::strrchr(name, '.');
+        if (dot == nullptr || ::strcasecmp(dot + 1, extension) != 0) continue;
+        size_t base_length = std::strcspn(name, ".");
+        if (base_length == 0) continue;
+        if (!is_regular(where + name)) continue;
+        base_names.emplace_back(name, std::min<size_t>(base_length, 8));
+    }
+    ::closedir(dir);
+    std::sort(base_names.begin(), base_names.end());
+    base_names.erase(std::unique(base_names.begin(), base_names.end()), base_names.end());
+    return file_ok;
+}
+
+file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
+                             int& error_number) {
+    error_number = 0;
+    handle = safe_write_handle{};
+    handle.target = follow_links(resolve_existing_name(path));
+    struct stat st;
+    if (::stat(handle.target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            error_number = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return file_open_failed;
+        }
+        handle.mode = static_cast<unsigned>(st.st_mode) & 07777u;
+    } else {
+        handle.mode = default_new_file_mode();
+    }
+    std::string directory, name;
+    split_last(handle.target, directory, name);
+    std::string pattern = directory + "." + name + ".XXXXXX";
+    int fd = sys_mkstemp(pattern.data());
+    if (fd < 0) {
+        error_number = errno;
+        return file_open_failed;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    handle.fd = fd;
+    handle.temp = pattern;
+    return file_ok;
+}
+
+file_result safe_write_bytes(safe_write_handle& handle, const void* data, size_t size,
+                             int& error_number) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = sys_write(handle.fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_number = errno;
+            abandon_safe_write(handle);
+            return file_io_failed;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return file_ok;
+}
+
+file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
+    // The permission bits are a courtesy: a failure to set them does not
+    // stop the save.
+    (void)::fchmod(handle.fd, static_cast<mode_t>(handle.mode));
+    if (sys_fsync(handle.fd) != 0) {
+        error_number = errno;
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    int fd = handle.fd;
+    handle.fd = -1;
+    if (sys_close(fd) != 0) {
+        error_number = errno;
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    if (sys_rename(handle.temp.c_str(), handle.target.c_str()) != 0) {
+        error_number = errno;
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    handle.temp.clear();
+    // Make the rename itself durable; the new file is in place either way,
+    // so a failure here is not reported.
+    std::string directory, name;
+    split_last(handle.target, directory, name);
+    int dir_fd = ::open(directory_or_dot(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        (void)sys_fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return file_ok;
+}
+
+void abandon_safe_write(safe_write_handle& handle) {
+    if (handle.fd >= 0) {
+        ::close(handle.fd);
+        handle.fd = -1;
+    }
+    if (!handle.temp.empty()) {
+        ::unlink(handle.temp.c_str());
+        handle.temp.clear();
+    }
+}
+
+file_result write_file_safely(const std::string& path, const void* data, size_t size,
+                              int& error_number) {
+    safe_write_handle handle;
+    file_result r = begin_safe_write(handle, path, error_number);
+    if (r != file_ok) return r;
+    r = safe_write_bytes(handle, data, size, error_number);
+    if (r != file_ok) return r;
+    return finish_safe_write(handle, error_number);
+}
+
+void inject_file_fault(file_call call, int error_number, int skip, int times) {
+    fault& f = faults[static_cast<int>(call)];
+    f.error_number = error_number;
+    f.skip = skip;
+    f.times = times;
+}
+
+void clear_file_faults() {
+    for (int k = 0; k < call_kinds; ++k) {
+        faults[k] = fault{};
+        call_counts[k] = 0;
+    }
+}
+
+int file_call_count(file_call call) {
+    return call_counts[static_cast<int>(call)];
+}
