@@ -1,0 +1,53 @@
+#include "data/driver_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/fields.h"
+#include "data/tables.h"
+#include "platform/files.h"
+
+namespace {
+
+// "<name>.DRV" for a driver name, or "" when the name is empty or would
+// leave the current directory.
+std::string driver_file_name(const char* name, int width) {
+    std::string base = text_field(name, width);
+    if (base.empty() || base.find('/') != std::string::npos) return "";
+    return base + ".DRV";
+}
+
+} // namespace
+
+void list_drivers() {
+    std::memset(file_list, 0, sizeof file_list);
+    file_list_count = 0;
+    std::vector<std::string> names;
+    int error_number = 0;
+    if (list_directory("", "DRV", names, error_number) != file_ok) return;
+    for (const std::string& name : names) {
+        if (file_list_count >= file_list_capacity) break;
+        std::strncpy(file_list[file_list_count], name.c_str(), 8);
+        ++file_list_count;
+    }
+}
+
+int read_driver() {
+    if (field_is_empty(config.printer_driver)) return 0;
+    std::string name = driver_file_name(config.printer_driver, FIELD_WIDTH(config, printer_driver));
+    if (name.empty()) return 1;
+    std::string bytes;
+    int error_number = 0;
+    if (read_file(name, bytes, sizeof(driver_rec), error_number) != file_ok) return 1;
+    std::memcpy(&driver, bytes.data(), bytes.size());
+    return 0;
+}
+
+int write_driver() {
+    std::string name = driver_file_name(driver.driver_name, FIELD_WIDTH(driver, driver_name));
+    if (name.empty()) return 1;
+    int error_number = 0;
+    return write_file_safely(name, &driver, sizeof driver, error_number) == file_ok ? 0 : 1;
+}

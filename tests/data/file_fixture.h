@@ -1,0 +1,93 @@
+// A working set for the file tests: tables at their full capacities, a test
+// directory as the current directory, a clean screen and window stack, and
+// no injected file faults.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "core/program.h"
+#include "data/tables.h"
+#include "harness/test_dirs.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+// True when the text appears on one row of the screen image.
+inline bool screen_shows(const std::string& text) {
+    for (int row = 1; row <= screen_rows; ++row) {
+        std::string line;
+        for (int column = 1; column <= screen_columns; ++column)
+            line += static_cast<char>(video_memory[video_offset(row, column)]);
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+inline std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void put_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+class file_fixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clear_file_faults();
+        task_capacity = 500;
+        resource_capacity = 50;
+        project_capacity = 100;
+        task_table = static_cast<task_rec*>(std::calloc(500, sizeof(task_rec)));
+        resource_table = static_cast<resource_rec*>(std::calloc(50, sizeof(resource_rec)));
+        project_table = static_cast<project_rec*>(std::calloc(100, sizeof(project_rec)));
+        outline_list = static_cast<outline_entry*>(std::calloc(650, sizeof(outline_entry)));
+        reset_working_set();
+        std::memset(&file_identity, 0, sizeof file_identity);
+        std::memset(task_file_path, 0, sizeof task_file_path);
+        std::memset(&file_settings, 0, sizeof file_settings);
+        std::memset(&config, 0, sizeof config);
+        std::memset(&driver, 0, sizeof driver);
+        config.video_mode[0] = 'C';
+        select_palette();
+        file_changed = conflicts_present = 0;
+        hard_error_flag = 0;
+        dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        cwd = new scoped_cwd(dir);
+        clear_screen();
+    }
+
+    void TearDown() override {
+        clear_screen();
+        delete cwd;
+        clear_file_faults();
+        std::free(task_table);
+        std::free(resource_table);
+        std::free(project_table);
+        std::free(outline_list);
+        task_table = nullptr;
+        resource_table = nullptr;
+        project_table = nullptr;
+        outline_list = nullptr;
+    }
+
+    // Closes every window and message box and blanks the screen image.
+    static void clear_screen() {
+        pop_all_windows();
+        while (return_state_depth() > 0)
+            pop_return_state();
+        screen_id = screen_outline;
+        std::memset(video_memory, 0, sizeof video_memory);
+    }
+
+    std::string dir;
+    scoped_cwd* cwd = nullptr;
+};
