@@ -72,7 +72,7 @@ TEST_F(DriverFile, ReadLeavesTheDriverWhenThereIsNothingToRead) {
 TEST_F(DriverFile, ShortFileFillsOnlyTheBytesItHas) {
     make_driver("SHORT");
     driver_rec before = driver;
-    put_file(dir + "/SHORT.DRV", "NEWNAME\0COM1", 12);
+    put_file(dir + "/SHORT.DRV", std::string("NEWNAME\0COM1", 12));
     set_text_field(config.printer_driver, 8, "SHORT");
     ASSERT_EQ(read_driver(), 0);
     EXPECT_EQ(text_field(driver.driver_name, 8), "NEWNAME");
