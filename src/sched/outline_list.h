@@ -18,6 +18,23 @@ extern int16_t tasks_shown;          // -1 tasks listed, 0 hidden
 
 constexpr int outline_rows = 21; // screen rows 3..23
 
-void build_outline_list();
-void locate_current_line();
+// Rebuilds the list from the tables for the current outline mode, then
+// places the highlight (locate_current_line), sets the current project,
+// resource and task from it (set_current_from_line) and keeps it within
+// the 21 rows shown from outline_top. The list grows beyond its start-up
+// capacity when an outline needs more lines (a resource listed under every
+// project while tasks are hidden).
+void build_outline_list(bool keep_line = false);
+
+// Clips the highlight to the last line; with keep_line it stays on its line
+// number and takes that line's kind, otherwise it moves to the first line
+// of the current record of outline_current_kind (and stays when there is
+// none).
+void locate_current_line(bool keep_line = false);
+
+// current_project, current_resource and current_task from the highlighted
+// line and the lines above it.
 void set_current_from_line();
+
+// Entries the list can hold now (at least the start-up capacity).
+int32_t outline_list_capacity();

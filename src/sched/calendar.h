@@ -1,0 +1,56 @@
+// The working calendar: one byte per day for five calendar years, 1 on a
+// working day, built from the open file's working weekdays, hours per day
+// and holidays. Every schedule is counted on it.
+#pragma once
+
+#include <cstdint>
+
+#include "data/records.h"
+#include "sched/dates.h"
+
+constexpr int calendar_years = 5;
+constexpr int slots_per_year = 366; // a common year leaves its last slot unused
+constexpr int calendar_slots = calendar_years * slots_per_year;
+
+// Slot index = (year - calendar_base_year) x 366 + day of the year.
+extern uint8_t working_calendar[calendar_slots];
+extern int calendar_base_year;
+extern int days_per_week;      // working weekdays, 0..7
+extern double day_hours;       // hours per working day
+extern double work_week_hours; // days_per_week x day_hours
+
+// Rebuilds the calendar and its derived values from file_settings. The base
+// year is the year of the earliest resource start date (resources whose
+// start date holds no date are passed over), or the current year when there
+// is none. Removes the top window, the status box of the calling command,
+// when one is open.
+void build_working_calendar();
+
+// Fills `slots` for the five years from `base_year` with the working
+// weekdays and holidays of `settings`. Years after 2079 cannot be written
+// in a date field, so they get no working day and a schedule never ends in
+// them.
+void fill_calendar(uint8_t* slots, int base_year, const settings_rec& settings);
+
+// Hours per working day as the calendar reads them (a NUL counts as '0').
+double settings_day_hours(const settings_rec& settings);
+int settings_days_per_week(const settings_rec& settings);
+
+// The slot of a date; outside 0..calendar_slots-1 when the date lies
+// outside the calendar.
+int calendar_slot(const date_value& date);
+inline bool slot_in_calendar(int slot) {
+    return slot >= 0 && slot < calendar_slots;
+}
+
+// The first date on or after `from` that is a working day. False when the
+// search leaves the calendar before finding one (never reads outside it).
+bool next_working_day(const date_value& from, date_value& out);
+bool next_working_day_on(const uint8_t* slots, int base_year, const date_value& from,
+                         date_value& out);
+
+// Moves `date` forward by `count` working days: each step goes to the next
+// calendar day and then past every day that is not a working day; the
+// starting day itself is not looked at. False, with `date` unchanged, when
+// the advance would leave the calendar.
+bool advance_working_days(date_value& date, int64_t count);

@@ -1,0 +1,62 @@
+// Dates as QUARN's records hold them (MMDDYY text) and as the engine counts
+// them (whole calendar days), today's date, and the rounding of hours, days
+// and money to two decimals.
+//
+// The two-digit year is read through a window: 80-99 are 1980-1999 and
+// 00-79 are 2000-2079. Every stored date of 1980-1999 reads as it always
+// did, and the program keeps working after 1999 without a change to the
+// files.
+#pragma once
+
+#include <cstdint>
+
+// A calendar date with what the engine derives from it. All arithmetic is
+// on day numbers, never on seconds of local time, so a daylight-saving
+// change cannot make a day count one short.
+struct date_value {
+    int year;           // four digits
+    int month;          // 1..12
+    int day;            // 1..31
+    int weekday;        // 0 = Sunday
+    int yearday;        // 0 = 1 January
+    int32_t day_number; // days since 1 January 1970
+};
+
+constexpr int first_date_year = 1980; // the window of the two-digit year
+constexpr int last_date_year = 2079;
+
+// The date of a day number, and the day number of a calendar date whose day
+// or month may be out of range (it rolls over into the next month or year,
+// a month of 0 is December of the year before, a day of 0 the last day of
+// the month before).
+date_value date_from_day_number(int32_t day_number);
+date_value normalise_date(int year, int month, int day);
+
+// Reads a 6-character MMDDYY field. Each 2-character piece is read as a
+// decimal integer (an empty piece reads 0); the date is then normalised.
+// Fails (returns false) for a field that holds no date (first byte NUL or a
+// year piece without digits), a negative piece, or a date before 1980.
+bool parse_date(const char* field, date_value& out);
+
+// True when the field parses and normalising changed neither day, month nor
+// year: a real calendar day from 1 January 1980 to 31 December 2079.
+bool date_is_valid(const char* field);
+
+// Writes month, day and the year modulo 100, two digits each, into exactly
+// the 6 bytes of the field.
+void format_date(char* field, const date_value& date);
+
+// Whole calendar days from `earlier` to `later`; negative when `later` is
+// the earlier date.
+int32_t days_between(const date_value& later, const date_value& earlier);
+
+// x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
+double to_cents(double x);
+
+// Today's date, read once at start-up by read_today, and its MMDDYY text
+// (NUL-terminated for convenience; a date field takes its first 6 bytes).
+extern date_value today;
+extern char today_text[7];
+
+// Reads the system date into `today` and `today_text`.
+void read_today();

@@ -1,0 +1,33 @@
+// Which tasks belong to which resource and which project, worked out in one
+// pass over the tables, so that the outline list and the project roll-up do
+// not compare every task with every resource and every project. Labels are
+// compared over all 10 bytes, as the outline and the roll-up compare them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct task_links {
+    // Per resource: the first resource with the same label (itself when its
+    // label is unique), which keys the task groups below.
+    std::vector<int16_t> resource_group;
+    // Tasks of each resource group in table order: those of group g are
+    // tasks[group_start[g] .. group_start[g + 1] - 1].
+    std::vector<int32_t> group_start;
+    std::vector<int16_t> tasks;
+    // Per task: the first project whose label equals the task's project,
+    // -1 when none does.
+    std::vector<int16_t> task_project;
+    // Per project: the first project with the same label.
+    std::vector<int16_t> project_group;
+};
+
+// Fills `links` from the current tables.
+void gather_task_links(task_links& links);
+
+// Calls f(task index) for every task of resource r, in table order.
+template <class F> void for_each_task_of(const task_links& links, int r, F f) {
+    const int g = links.resource_group[r];
+    for (int32_t i = links.group_start[g]; i < links.group_start[g + 1]; ++i)
+        f(links.tasks[i]);
+}

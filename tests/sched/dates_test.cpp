@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "sched/dates.h"
+
+namespace {
+
+struct validity_case {
+    const char* field;
+    bool parses;
+    bool valid;
+};
+
+TEST(dates, validity_follows_the_calendar_and_the_year_window) {
+    const validity_case cases[] = {
+        {"010190", true, true},                            // 1 January 1990
+        {"123199", true, true},                            // 31 December 1999
+        {"010180", true, true},                            // first day of the window
+        {"022990", true, false},                           // 29 February 1990 rolls over to 1 March
+        {"022992", true, true},                            // a leap year
+        {"022900", true, true},                            // 2000 is a leap year
+        {"043090", true, true},   {"043190", true, false}, // 31 April
+        {"130190", true, false},                           // month 13 rolls into 1991
+        {"010091", true, false},                           // day 0 is 31 December 1990
+        {"010100", true, true},                            // 1 January 2000
+        {"010179", true, true},                            // 1 January 2079: 79 lies in the window
+        {"123179", true, true},                            // last day of the window
+        {"000080", false, false},                          // normalises to 30 November 1979
+        {"-10190", false, false},                          // a negative piece
+        {"0101  ", false, false},                          // a year without digits
+        {"      ", false, false}, {"\0\0\0\0\0\0", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string field(c.field, 6);
+        date_value d{};
+        EXPECT_EQ(parse_date(field.c_str(), d), c.parses) << field;
+        EXPECT_EQ(date_is_valid(field.c_str()), c.valid) << field;
+    }
+}
+
+TEST(dates, parse_normalises_and_derives_weekday_and_day_of_year) {
+    date_value d{};
+    ASSERT_TRUE(parse_date("022990", d));
+    EXPECT_EQ(d.year, 1990);
+    EXPECT_EQ(d.month, 3);
+    EXPECT_EQ(d.day, 1);
+    EXPECT_EQ(d.yearday, 59);
+    EXPECT_EQ(d.weekday, 4); // Thursday
+
+    ASSERT_TRUE(parse_date("010190", d));
+    EXPECT_EQ(d.weekday, 1); // Monday
+    EXPECT_EQ(d.yearday, 0);
+    ASSERT_TRUE(parse_date("123192", d));
+    EXPECT_EQ(d.yearday, 365);            // leap year
+    ASSERT_TRUE(parse_date("1 5 90", d)); // pieces read as numbers
+    EXPECT_EQ(d.month, 1);
+    EXPECT_EQ(d.day, 5);
+    ASSERT_TRUE(parse_date("150190", d)); // month 15 is March of the year after
+    EXPECT_EQ(d.year, 1991);
+    EXPECT_EQ(d.month, 3);
+}
+
+TEST(dates, format_writes_exactly_six_characters) {
+    char buf[8] = "xxxxxxx";
+    format_date(buf, normalise_date(1990, 3, 14));
+    EXPECT_EQ(std::string(buf, 7), "031490x");
+    format_date(buf, normalise_date(2000, 1, 1));
+    EXPECT_EQ(std::string(buf, 7), "010100x");
+    format_date(buf, normalise_date(2079, 12, 31));
+    EXPECT_EQ(std::string(buf, 7), "123179x");
+}
+
+TEST(dates, days_between_counts_calendar_days) {
+    const auto d = [](int y, int m, int dd) { return normalise_date(y, m, dd); };
+    EXPECT_EQ(days_between(d(1990, 1, 2), d(1990, 1, 1)), 1);
+    EXPECT_EQ(days_between(d(1990, 1, 1), d(1990, 1, 2)), -1);
+    EXPECT_EQ(days_between(d(2000, 1, 1), d(1999, 12, 31)), 1);
+    EXPECT_EQ(days_between(d(1991, 1, 1), d(1990, 1, 1)), 365);
+    // Across the spring and autumn clock changes: whole days, never short.
+    EXPECT_EQ(days_between(d(2024, 4, 1), d(2024, 3, 1)), 31);
+    EXPECT_EQ(days_between(d(2024, 11, 1), d(2024, 10, 1)), 31);
+}
+
+TEST(dates, to_cents_rounds_halves_up) {
+    EXPECT_DOUBLE_EQ(to_cents(1.004), 1.00);
+    EXPECT_DOUBLE_EQ(to_cents(7.999), 8.00);
+    EXPECT_DOUBLE_EQ(to_cents(0.125), 0.13);
+    EXPECT_DOUBLE_EQ(to_cents(12.0), 12.00);
+    EXPECT_DOUBLE_EQ(to_cents(-0.004), 0.00);
+}
+
+TEST(dates, read_today_takes_the_clock_as_it_is) {
+    freeze_clock(0, calendar_date{2025, 3, 14});
+    read_today();
+    EXPECT_EQ(today.year, 2025);
+    EXPECT_EQ(today.weekday, 5); // Friday
+    EXPECT_EQ(std::string(today_text), "031425");
+    EXPECT_TRUE(date_is_valid(today_text));
+    freeze_clock(0, calendar_date{1990, 1, 3});
+    read_today();
+    EXPECT_EQ(std::string(today_text), "010390");
+    unfreeze_clock();
+}
+
+} // namespace
