@@ -1,0 +1,190 @@
+#include "sched/schedule.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "data/fields.h"
+#include "data/tables.h"
+#include "sched/calendar.h"
+#include "sched/dates.h"
+#include "sched/outline_list.h"
+#include "screen/boxes.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
+
+bool defer_schedule_failure_report = false;
+
+namespace {
+
+// Set while one of the group recalculations runs, so that a failing task is
+// reported once, after the group's status box is gone.
+bool group_running = false;
+
+// A task's resource names a resource (or another task's resource) over at
+// most 10 characters, ending at a NUL.
+bool same_label(const char* a, const char* b) {
+    return std::strncmp(a, b, 10) == 0;
+}
+
+float decimal(const char* field, int width) {
+    return static_cast<float>(read_decimal_field(field, width, 2));
+}
+
+void failed() {
+    recalc_pending = -1;
+    if (!group_running && !defer_schedule_failure_report) report_schedule_failure();
+}
+
+// Hours, rates, percentages and costs are single precision and the day
+// count and fraction double, exactly as the stored figures have always been
+// computed: the precision shows in the stored files (13.16 hours at 8.00
+// hours a day are 1.64 days in single precision, 1.65 in double).
+bool compute_task(int16_t index) {
+    task_rec& task = task_table[index];
+
+    const task_rec* previous = nullptr;
+    for (int j = index - 1; j >= 0; --j) {
+        if (same_label(task_table[j].resource, task.resource)) {
+            previous = &task_table[j];
+            break;
+        }
+    }
+    const resource_rec* resource = nullptr;
+    for (int r = 0; r < resource_count; ++r) {
+        if (same_label(resource_table[r].label, task.resource)) {
+            resource = &resource_table[r];
+            break;
+        }
+    }
+
+    // A task whose resource is unknown, or whose start holds no date, is
+    // scheduled from today; an unknown resource costs nothing and works at
+    // full efficiency.
+    date_value start = today;
+    if (previous) {
+        if (!parse_date(previous->est_end, start)) start = today;
+    } else if (resource) {
+        if (!parse_date(resource->start_date, start)) start = today;
+    }
+    const float eff = resource ? decimal(resource->sch_task_eff, 5) : 100.0f;
+    const float rate = resource ? decimal(resource->hourly_rate, 5) : 0.0f;
+    const double start_fraction =
+        previous ? static_cast<double>(read_integer_field(previous->end_day_fraction, 2)) / 100.0
+                 : 0.0;
+
+    const float pct = static_cast<float>(read_integer_field(task.percent_complete, 3)) / 100.0f;
+    const float est = decimal(task.est_working_hours, 6);
+    const float worked = decimal(task.act_working_hours, 6) + decimal(task.ot_working_hours, 6);
+
+    const float predicted = static_cast<float>(to_cents(rate * est));
+    float remaining;
+    float incurred;
+    float final_cost;
+    if (worked > 0 && pct > 0) {
+        remaining = worked / pct - worked;
+        incurred = static_cast<float>(to_cents(rate * worked));
+        final_cost = rate * worked / pct;
+    } else {
+        remaining = est;
+        incurred = 0;
+        final_cost = predicted;
+    }
+    final_cost = static_cast<float>(to_cents(final_cost));
+
+    if (task.adjust_work_days[0] == 'Y') {
+        if (eff == 0) return false;
+        remaining = remaining / (eff / 100);
+    }
+    remaining = static_cast<float>(to_cents(remaining));
+
+    if (day_hours == 0) return false;
+    const double days = to_cents(remaining / day_hours);
+    const double total = start_fraction + days;
+    if (!std::isfinite(total)) return false;
+    const auto whole = static_cast<int64_t>(total);
+    const double fraction = total - static_cast<double>(whole);
+
+    date_value end = start;
+    if (whole > 0 && !advance_working_days(end, whole)) return false;
+
+    // A task whose entry date holds no date has no age.
+    long age = 0;
+    date_value entered{};
+    if (parse_date(task.date_entered, entered)) age = days_between(today, entered);
+
+    write_fixed_field(task.adj_hrs_remaining, 6, remaining * 100);
+    if (age == 0)
+        std::memset(task.age, ' ', sizeof task.age); // an age of 0 is stored as blanks
+    else
+        write_integer_field(task.age, 3, age);
+    format_date(task.est_start, start);
+    format_date(task.est_end, end);
+    write_fixed_field(task.predicted_cost, 7, predicted * 100);
+    write_fixed_field(task.incurred_cost, 7, incurred * 100);
+    write_fixed_field(task.est_final_cost, 7, final_cost * 100);
+    write_fixed_field(task.end_day_fraction, 2, fraction * 100);
+
+    file_changed = -1;
+    return true;
+}
+
+void show_status(const char* message) {
+    status_box_role(7, 8, role_choice_normal, message);
+    group_running = true;
+}
+
+int end_status(bool ok) {
+    group_running = false;
+    pop_window();
+    if (ok) return 0;
+    failed();
+    return -1;
+}
+
+bool walk_task_lines(int16_t line) {
+    for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == kind_task; ++l)
+        if (!compute_task(outline_list[l].index)) return false;
+    return true;
+}
+
+} // namespace
+
+void report_schedule_failure() {
+    recalc_pending = -1;
+    error_box(schedule_overflow_message);
+}
+
+int schedule_task(int16_t index) {
+    if (index < 0 || index >= task_count) return 0;
+    if (compute_task(index)) return 0;
+    failed();
+    return -1;
+}
+
+int recalc_all_tasks() {
+    show_status("Recalculating Tasks...");
+    conflicts_present = 0;
+    bool ok = true;
+    for (int16_t i = 0; ok && i < task_count; ++i)
+        ok = compute_task(i);
+    return end_status(ok);
+}
+
+int recalc_group_from_line(int16_t line) {
+    show_status("Recalculating...");
+    return end_status(walk_task_lines(line));
+}
+
+int recalc_resource_group(int16_t resource) {
+    show_status("Recalculating...");
+    bool ok = true;
+    for (int l = 0; l < outline_count; ++l) {
+        if (outline_list[l].kind == kind_resource && outline_list[l].index == resource) {
+            ok = walk_task_lines(static_cast<int16_t>(l + 1));
+            break;
+        }
+    }
+    return end_status(ok);
+}

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/program.h"
+#include "sched/schedule.h"
+#include "sched_fixture.h"
+#include "screen/windows.h"
+
+namespace {
+
+class schedule : public sched_test {
+  protected:
+    void SetUp() override {
+        sched_test::SetUp();
+        screen_id = screen_outline;
+    }
+    void TearDown() override {
+        pop_all_windows();
+        while (return_state_depth() > 0)
+            pop_return_state();
+        screen_id = screen_outline;
+        defer_schedule_failure_report = false;
+        sched_test::TearDown();
+    }
+    // Builds the calendar (popping nothing) and schedules every task.
+    static void run_all() {
+        build_working_calendar();
+        ASSERT_EQ(recalc_all_tasks(), 0);
+    }
+    static std::string start(int t) { return field(task_table[t].est_start, 6); }
+    static std::string end(int t) { return field(task_table[t].est_end, 6); }
+    static std::string fraction(int t) { return field(task_table[t].end_day_fraction, 2); }
+    static std::string remaining(int t) { return field(task_table[t].adj_hrs_remaining, 6); }
+};
+
+TEST_F(schedule, worked_example_chains_two_tasks_of_one_resource) {
+    add_resource("ANN", "010590"); // Friday 5 January 1990
+    add_task("ANN", "  1200");
+    add_task("ANN", "   600");
+    run_all();
+    EXPECT_EQ(start(0), "010590");
+    EXPECT_EQ(end(0), "010890");
+    EXPECT_EQ(fraction(0), "50");
+    EXPECT_EQ(start(1), "010890");
+    EXPECT_EQ(end(1), "010990");
+    EXPECT_EQ(fraction(1), "25");
+    EXPECT_EQ(remaining(0), "  1200");
+    EXPECT_EQ(file_changed, -1);
+}
+
+TEST_F(schedule, resources_keep_their_own_time_lines) {
+    add_resource("ANN", "010590");
+    add_resource("BOB", "010890");
+    add_task("ANN", "  1600");
+    add_task("BOB", "   400");
+    add_task("ANN", "   800");
+    run_all();
+    EXPECT_EQ(start(1), "010890");
+    EXPECT_EQ(end(1), "010890");
+    EXPECT_EQ(start(2), end(0)); // follows ANN's first task, not BOB's
+    EXPECT_EQ(end(0), "010990");
+    EXPECT_EQ(end(2), "011090");
+}
+
+TEST_F(schedule, day_boundaries) {
+    add_resource("SAT", "010690"); // a Saturday
+    add_task("SAT", "   400");     // 0.50 days: starts and ends that Saturday
+    add_resource("TWO", "010890"); // Monday
+    add_task("TWO", "  1600");     // exactly 2.00 days
+    add_task("TWO", "   400");
+    run_all();
+    EXPECT_EQ(start(0), "010690");
+    EXPECT_EQ(end(0), "010690");
+    EXPECT_EQ(fraction(0), "50");
+    EXPECT_EQ(end(1), "011090");
+    EXPECT_EQ(fraction(1), " 0");
+    EXPECT_EQ(start(2), "011090"); // the next task starts on that end day
+    EXPECT_EQ(end(2), "011090");
+    EXPECT_EQ(fraction(2), "50");
+}
+
+TEST_F(schedule, progress_costs_and_efficiency) {
+    add_resource("ANN", "010890", " 1000", " 8000"); // 10.00 an hour, 80.00 %
+    task_rec& done = add_task("ANN", "  4000");
+    std::memcpy(done.act_working_hours, "  3000", 6);
+    std::memcpy(done.ot_working_hours, "  1000", 6);
+    std::memcpy(done.percent_complete, "100", 3);
+    task_rec& half = add_task("ANN", "  6000");
+    std::memcpy(half.act_working_hours, "  4000", 6);
+    std::memcpy(half.percent_complete, " 50", 3);
+    task_rec& adjusted = add_task("ANN", "  1600");
+    adjusted.adjust_work_days[0] = 'Y';
+    run_all();
+
+    EXPECT_EQ(remaining(0), "     0");
+    EXPECT_EQ(start(0), "010890");
+    EXPECT_EQ(end(0), "010890"); // no hours left: ends on its start day
+    EXPECT_EQ(field(task_table[0].incurred_cost, 7), "  40000");
+    EXPECT_EQ(field(task_table[0].est_final_cost, 7), "  40000");
+
+    EXPECT_EQ(remaining(1), "  4000");
+    EXPECT_EQ(field(task_table[1].predicted_cost, 7), "  60000");
+    EXPECT_EQ(field(task_table[1].incurred_cost, 7), "  40000");
+    EXPECT_EQ(field(task_table[1].est_final_cost, 7), "  80000");
+
+    EXPECT_EQ(remaining(2), "  2000"); // 16.00 at 80 %
+    EXPECT_EQ(field(task_table[2].incurred_cost, 7), "      0");
+    EXPECT_EQ(field(task_table[2].est_final_cost, 7), "  16000");
+}
+
+TEST_F(schedule, day_count_is_taken_from_single_precision_hours) {
+    // 13.16 hours at 8.00 a day: 1.64 days from the single-precision hours
+    // (1.65 if the hours were double).
+    add_resource("ANN", "010890");
+    add_task("ANN", "  1316");
+    add_task("ANN", "   400");
+    run_all();
+    EXPECT_EQ(remaining(0), "  1316");
+    EXPECT_EQ(end(0), "010990");
+    EXPECT_EQ(fraction(0), "64");
+    EXPECT_EQ(fraction(1), "14"); // 0.64 + 0.50
+    EXPECT_EQ(end(1), "011090");
+}
+
+TEST_F(schedule, age_in_calendar_days) {
+    add_resource("ANN", "010890");
+    task_rec& fresh = add_task("ANN");
+    task_rec& older = add_task("ANN");
+    std::memcpy(older.date_entered, "122989", 6);
+    task_rec& ancient = add_task("ANN");
+    std::memcpy(ancient.date_entered, "010180", 6);
+    task_rec& unknown = add_task("ANN");
+    std::memset(unknown.date_entered, 0, 6);
+    run_all();
+    EXPECT_EQ(field(fresh.age, 3), "   "); // entered today: stored as blanks
+    EXPECT_EQ(field(older.age, 3), "  5");
+    EXPECT_EQ(field(ancient.age, 3), "999"); // 3655 days, clamped to the field
+    EXPECT_EQ(field(unknown.age, 3), "   ");
+}
+
+TEST_F(schedule, unknown_resource_starts_today_costs_nothing) {
+    add_task("NOBODY", "  1200");
+    add_task("NOBODY", "   400");
+    std::memcpy(task_table[0].act_working_hours, "   100", 6);
+    std::memcpy(task_table[0].percent_complete, " 10", 3);
+    task_table[1].adjust_work_days[0] = 'Y'; // full efficiency: unchanged
+    set_today(1990, 1, 3);
+    add_resource("ANN", "010890"); // gives the calendar its base year
+    run_all();
+    EXPECT_EQ(start(0), "010390");
+    EXPECT_EQ(field(task_table[0].predicted_cost, 7), "      0");
+    EXPECT_EQ(field(task_table[0].est_final_cost, 7), "      0");
+    EXPECT_EQ(remaining(0), "   900");
+    EXPECT_EQ(start(1), end(0));
+    EXPECT_EQ(remaining(1), "   400");
+}
+
+TEST_F(schedule, writes_stay_inside_their_fields) {
+    add_resource("ANN", "010890", "99999", "10000");
+    task_rec& big = add_task("ANN", "999999");
+    std::memcpy(file_settings.hours_per_day, "2400", 4);
+    set_flag_word(big.priority_conflict, -1);
+    set_flag_word(big.commit_conflict, -1);
+    run_all();
+    EXPECT_EQ(field(big.predicted_cost, 7), "9999999"); // 9999890.00: clamped
+    EXPECT_EQ(field(big.est_final_cost, 7), "9999999");
+    EXPECT_EQ(get_flag_word(big.priority_conflict), -1); // untouched by the fraction
+    EXPECT_EQ(get_flag_word(big.commit_conflict), -1);
+}
+
+TEST_F(schedule, a_schedule_leaving_the_calendar_stops_with_the_error_box) {
+    add_resource("ANN", "010890");
+    add_resource("BOB", "010890");
+    add_task("ANN", "   800");
+    add_task("BOB", "999999"); // 2500 working days at 4.00 a day: past 1994
+    add_task("ANN", "   800");
+    std::memcpy(file_settings.hours_per_day, " 400", 4);
+    build_working_calendar();
+    const task_rec before_failing = task_table[1];
+    const task_rec before_later = task_table[2];
+    recalc_pending = 0;
+
+    EXPECT_EQ(recalc_all_tasks(), -1);
+    EXPECT_EQ(end(0), "011090"); // computed before the failure
+    EXPECT_EQ(std::memcmp(&task_table[1], &before_failing, sizeof(task_rec)), 0);
+    EXPECT_EQ(std::memcmp(&task_table[2], &before_later, sizeof(task_rec)), 0);
+    EXPECT_EQ(recalc_pending, -1);
+    EXPECT_EQ(screen_id, screen_message);
+    EXPECT_EQ(window_depth(), 1); // the error box alone: the status box is gone
+}
+
+TEST_F(schedule, calendars_that_cannot_schedule_end_the_same_way) {
+    struct {
+        const char* name;
+        const char* days;
+        const char* hours;
+        const char* eff;
+        char adjust;
+    } cases[] = {
+        {"no working weekday", "NNNNNNN", " 800", "10000", 'N'},
+        {"no hours per day", "NYYYYYN", "   0", "10000", 'N'},
+        {"no efficiency, adjusted", "NYYYYYN", " 800", "    0", 'Y'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_working_set();
+        set_working_days(c.days);
+        std::memcpy(file_settings.hours_per_day, c.hours, 4);
+        add_resource("ANN", "010890", " 1000", c.eff);
+        add_task("ANN", "  1200").adjust_work_days[0] = c.adjust;
+        build_working_calendar();
+        recalc_pending = 0;
+        const task_rec before = task_table[0];
+        EXPECT_EQ(schedule_task(0), -1);
+        EXPECT_EQ(std::memcmp(&task_table[0], &before, sizeof(task_rec)), 0);
+        EXPECT_EQ(recalc_pending, -1);
+        EXPECT_EQ(screen_id, screen_message);
+        pop_all_windows();
+        while (return_state_depth() > 0)
+            pop_return_state();
+        screen_id = screen_outline;
+    }
+    // No efficiency matters only when the task adjusts for it.
+    reset_working_set();
+    add_resource("ANN", "010890", " 1000", "    0");
+    add_task("ANN", "  1200");
+    build_working_calendar();
+    EXPECT_EQ(schedule_task(0), 0);
+    EXPECT_EQ(end(0), "010990");
+}
+
+TEST_F(schedule, a_deferred_failure_is_left_to_the_caller) {
+    add_resource("ANN", "010890");
+    add_task("ANN", "999999");
+    std::memcpy(file_settings.hours_per_day, " 100", 4);
+    build_working_calendar();
+    defer_schedule_failure_report = true;
+    EXPECT_EQ(recalc_all_tasks(), -1);
+    EXPECT_EQ(recalc_pending, -1);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_NE(screen_id, screen_message);
+    report_schedule_failure();
+    EXPECT_EQ(screen_id, screen_message);
+}
+
+TEST_F(schedule, group_recalculations_walk_task_lines_only) {
+    add_resource("ANN", "010890");
+    add_resource("BOB", "010890");
+    add_task("ANN", "   800");
+    add_task("BOB", "   800");
+    add_task("ANN", "   800");
+    run_all();
+    build_outline_list(); // 2:0 1:0 1:2 2:1 1:1
+    ASSERT_EQ(outline_text(), "2:0 1:0 1:2 2:1 1:1");
+    for (int t = 0; t < 3; ++t)
+        std::memcpy(task_table[t].est_working_hours, "  1600", 6);
+
+    ASSERT_EQ(recalc_group_from_line(2), 0); // the last task of ANN alone
+    EXPECT_EQ(end(0), "010990");
+    EXPECT_EQ(start(2), "010990");
+    EXPECT_EQ(end(2), "011190");
+    EXPECT_EQ(end(1), "010990"); // BOB's line is not reached
+
+    ASSERT_EQ(recalc_resource_group(1), 0);
+    EXPECT_EQ(end(1), "011090");
+    EXPECT_EQ(end(0), "010990");
+
+    ASSERT_EQ(recalc_resource_group(0), 0); // both of ANN's tasks, in order
+    EXPECT_EQ(end(0), "011090");
+    EXPECT_EQ(start(2), "011090");
+    EXPECT_EQ(end(2), "011290");
+    EXPECT_EQ(window_depth(), 0);
+
+    EXPECT_EQ(recalc_group_from_line(3), 0); // a resource line: nothing to do
+    EXPECT_EQ(recalc_group_from_line(outline_count), 0);
+}
+
+TEST_F(schedule, recalc_all_tasks_clears_conflicts_present) {
+    add_resource("ANN", "010890");
+    add_task("ANN");
+    build_working_calendar();
+    conflicts_present = -1;
+    ASSERT_EQ(recalc_all_tasks(), 0);
+    EXPECT_EQ(conflicts_present, 0);
+}
+
+} // namespace
