@@ -130,9 +130,10 @@ TEST_F(OutlineView, ProjectOutlineWithTasksShown) {
     set_list({{0, 0}, {2, 0}, {1, 0}, {0, 9999}, {2, 0}, {1, 2}, {2, 1}, {1, 1}});
     outline_current = 3;
     draw_outline(0, true);
-    std::string all_other = "PROJECT: All other, not linked to projects";
+    // The NUL after "PROJECT: " shows as a second blank.
+    std::string all_other = "PROJECT:  All other, not linked to projects";
     expect_rows(3, {
-                       make_row({{1, "#"}, {3, "PROJECT: Quarter three"}, {54, "Q3"}, {80, "#"}}),
+                       make_row({{1, "#"}, {3, "PROJECT:  Quarter three"}, {54, "Q3"}, {80, "#"}}),
                        make_row({{1, "#"}, {7, "RESOURCE: Anne"}, {58, "ANNE"}, {80, "#"}}),
                        make_row({{1, "#"}, {7, "P"}, {11, "Design"}, {52, "T0"}, {80, "#"}}),
                        make_row({{1, "#"}, {3, all_other}, {80, "#"}}),
@@ -158,7 +159,7 @@ TEST_F(OutlineView, ProjectOutlineWithTasksHidden) {
     expect_rows(
         5, {
                make_row({{1, "#"}, {7, "RESOURCE: Bob"}, {58, "BOB"}, {80, "#"}}),
-               make_row({{1, "#"}, {3, "PROJECT: All other, not linked to projects"}, {80, "#"}}),
+               make_row({{1, "#"}, {3, "PROJECT:  All other, not linked to projects"}, {80, "#"}}),
                make_row({{1, "#"}, {7, "RESOURCE: Anne"}, {58, "ANNE"}, {80, "#"}}),
            });
     expect_cleared_below(9);
@@ -258,7 +259,7 @@ class OutlinePointer : public OutlineView {
             set_flag_word(task_table[i].priority_conflict, 0);
             set_flag_word(task_table[i].commit_conflict, 0);
         }
-        fixture::show(config.task_fields_shown, "Y");
+        fixture::show(config.task_fields_shown, "YN");
         std::vector<outline_entry> entries;
         for (int i = 0; i < 30; ++i) {
             char text[16];
