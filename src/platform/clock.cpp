@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -38,7 +39,8 @@ void format_clock_text(time_t t, char out[25]) {
     snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %04d", day_names[local.tm_wday % 7],
              month_names[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
              local.tm_sec, local.tm_year + 1900);
-    snprintf(out, 25, "%s", text);
+    std::memcpy(out, text, 24); // a year past 9999 would make it longer: cut
+    out[24] = '\0';
 }
 
 void freeze_clock(time_t now, calendar_date today) {

@@ -127,6 +127,11 @@ bool read_input() {
     return true;
 }
 
+bool input_ready_now() {
+    pollfd p = {input_fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
 int milliseconds_until(steady::time_point t) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - steady::now()).count();
     if (ms < 0) return 0;
@@ -168,6 +173,9 @@ bool key_byte_waiting(int timeout_ms) {
     const steady::time_point deadline =
         steady::now() + std::chrono::milliseconds(forever ? 0 : timeout_ms);
     for (;;) {
+        // Whatever has already arrived belongs to the burst being decoded, so
+        // an Esc is only taken as lone when nothing more is there to read.
+        if (!pending.empty() && input_ready_now() && !read_input()) raise(SIGHUP);
         bool quiet = !pending.empty() &&
                      steady::now() - last_arrival >= std::chrono::milliseconds(lone_escape_ms);
         decode_pending(quiet);

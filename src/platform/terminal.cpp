@@ -359,7 +359,9 @@ void terminal_service_wake() {
     if (!resize_pending || !terminal_is_open()) return;
     resize_pending = 0;
     winsize ws{};
-    if (ioctl(device.output_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    if ((ioctl(device.output_fd, TIOCGWINSZ, &ws) == 0 ||
+         ioctl(device.input_fd, TIOCGWINSZ, &ws) == 0) &&
+        ws.ws_col > 0 && ws.ws_row > 0)
         resizeterm(ws.ws_row, ws.ws_col);
     invalidate_display();
     present();

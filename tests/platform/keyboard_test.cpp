@@ -1,10 +1,25 @@
 #include "platform/keyboard.h"
 
 #include "platform/display.h"
+#include "platform/terminal.h"
+#include "platform/terminal_device.h"
 
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
 
 namespace {
 
@@ -64,6 +79,130 @@ TEST(alt_letters, scan_codes_round_trip_in_either_case) {
     for (char c = 'A'; c <= 'Z'; ++c)
         EXPECT_EQ(scan::letter_of_alt(scan::alt_letter(c)), c);
     EXPECT_EQ(scan::letter_of_alt(scan::f1), 0);
+}
+
+} // namespace
+
+// The keyboard reading a pseudo-terminal: what the terminal sends is written
+// into the master side; the screen goes to an in-memory file.
+namespace {
+
+class pty_keyboard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        termios t{};
+        tcgetattr(slave_, &t);
+        t.c_cc[VERASE] = 0x7F;
+        tcsetattr(slave_, TCSANOW, &t);
+        screen_ = memfd_create("pty_keyboard", 0);
+        std::string message;
+        ASSERT_TRUE(open_terminal_on("xterm-256color", slave_, screen_, 25, 80, message))
+            << message;
+    }
+    void TearDown() override {
+        close_terminal();
+        close(screen_);
+        close(slave_);
+        close(master_);
+    }
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // The next key, waiting as long as needed (the terminal bytes are sent).
+    std::vector<int> next_keys(int count) {
+        std::vector<int> out;
+        while (static_cast<int>(out.size()) < count && key_byte_waiting(5000))
+            out.push_back(read_key_byte());
+        return out;
+    }
+
+    int master_ = -1, slave_ = -1, screen_ = -1;
+};
+
+TEST_F(pty_keyboard, nothing_typed_means_no_key) {
+    EXPECT_FALSE(key_byte_waiting(0));
+    EXPECT_FALSE(key_byte_waiting(30));
+}
+
+TEST_F(pty_keyboard, lone_escape_alt_letter_and_sequences) {
+    type("\x1b");
+    EXPECT_EQ(next_keys(1), (std::vector<int>{27}));
+    type("\x1b"
+         "f");
+    EXPECT_EQ(next_keys(2), (std::vector<int>{0, 0x21}));
+    type("\x1b[1;5");
+    type("H");
+    EXPECT_EQ(next_keys(2), (std::vector<int>{0, scan::ctrl_home}));
+    type("\x7f\r\x03");
+    EXPECT_EQ(next_keys(3), (std::vector<int>{8, 13, 3})); // raw: Ctrl-C is a character
+    EXPECT_FALSE(key_byte_waiting(0));
+}
+
+TEST_F(pty_keyboard, ins_toggles_insert_without_a_key) {
+    uint8_t before = keyboard_shift_state() & 0x80;
+    type("\x1b[2~x");
+    EXPECT_EQ(next_keys(1), (std::vector<int>{'x'}));
+    EXPECT_EQ(keyboard_shift_state() & 0x80, before ^ 0x80);
+}
+
+// Returns from a wait that nothing else would end: the watchdog types a key
+// if the wake-up under test never comes, which the test then sees.
+class watchdog {
+  public:
+    explicit watchdog(int master)
+        : thread_([this, master] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_cv_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+                  ssize_t ignored = write(master, "!", 1);
+                  (void)ignored;
+              }
+          }) {}
+    ~watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+TEST_F(pty_keyboard, a_writable_extra_descriptor_ends_the_wait) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    set_extra_wait_fd(fds[1]);
+    bool key;
+    {
+        watchdog dog(master_);
+        key = key_byte_waiting(-1);
+    }
+    set_extra_wait_fd(-1);
+    EXPECT_FALSE(key) << "woke only through the watchdog's key";
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST_F(pty_keyboard, a_resize_ends_the_wait_and_resizes_the_screen) {
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    raise(SIGWINCH);
+    bool key;
+    {
+        watchdog dog(master_);
+        key = key_byte_waiting(-1);
+    }
+    EXPECT_FALSE(key) << "woke only through the watchdog's key";
+    EXPECT_EQ(COLS, 100);
+    EXPECT_EQ(LINES, 30);
 }
 
 } // namespace
