@@ -38,6 +38,8 @@ size_t restore_length = 0;
 
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t resize_pending = 0;
+// Whether a fatal signal must restore the terminal: set while in program mode.
+volatile sig_atomic_t restore_on_signal = 0;
 
 constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
                                  SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
@@ -58,7 +60,7 @@ void write_all(int fd, const char* text, size_t length) {
 
 // Async-signal-safe: only write, tcsetattr, sigaction and raise.
 void on_fatal_signal(int sig) {
-    if (device.program_mode) {
+    if (restore_on_signal) {
         write_all(device.output_fd, restore_text, restore_length);
         if (have_saved_termios) tcsetattr(device.input_fd, TCSANOW, &saved_termios);
     }
@@ -252,6 +254,7 @@ bool start_screen(const char* term_type, int input_fd, int output_fd, std::strin
     send_capability("smkx");
     device.screen_open = true;
     device.program_mode = true;
+    restore_on_signal = 1;
     device.full_repaint = true;
     open_wake_pipe();
     keyboard_attach(input_fd);
@@ -307,6 +310,7 @@ bool open_terminal_on(const char* term_type, int input_fd, int output_fd, int ro
 
 void close_terminal() {
     if (!device.screen_open) return;
+    restore_on_signal = 0;
     keyboard_detach();
     if (device.program_mode) {
         send_capability("rmkx");
@@ -337,6 +341,7 @@ void suspend_terminal() {
     endwin();
     leave_raw_mode();
     device.program_mode = false;
+    restore_on_signal = 0;
 }
 
 void resume_terminal() {
@@ -345,6 +350,7 @@ void resume_terminal() {
     enter_raw_mode();
     send_capability("smkx");
     device.program_mode = true;
+    restore_on_signal = 1;
     resize_pending = 1; // the size may have changed meanwhile
     terminal_service_wake();
 }
