@@ -1,0 +1,20 @@
+// The critical-error handler: how a hard disk error (a write-protected or
+// missing medium, an unreadable disk) is reported. The file operations
+// clear hard_error_flag before their file access; when a call fails with a
+// hard error the handler shows its message in the error box and sets the
+// flag, and the operation then gives up without a message of its own.
+#pragma once
+
+// The handler's message for a hard-error code (0, 2, 7, 12), or null for
+// any other code.
+const char* critical_error_message(int code);
+
+// Reports a hard error: for the four known codes shows the message with
+// error_box and sets hard_error_flag to 0xFF; any other code ends the
+// program with "UNKNOWN CRITICAL ERROR".
+void critical_error_handler(int code);
+
+// Classifies the errno of a failed file call. A hard error goes to the
+// handler and the result is true; an ordinary failure gives false and
+// nothing is shown.
+bool report_hard_error(int error_number);
