@@ -1,0 +1,79 @@
+// The task file (.TSK): three "%3.3d" counts, the 40-byte description, the
+// file's 531-byte calendar, then the project, resource and task records in
+// table order. Also the file's identity (directory, base name, full path),
+// the list of task files offered by the Load form, and New.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The program's messages about task files.
+extern const char msg_cant_open_file[];     // "Can't open file"
+extern const char msg_file_too_large[];     // "File too large for available memory"
+extern const char msg_write_error[];        // "Write error - file not saved"
+extern const char msg_no_matching_files[];  // "No file(s) matching path & filename"
+extern const char msg_must_name_file[];     // "Must enter file description and name"
+extern const char msg_damaged_file[];       // a file shorter than its counts, or bad counts
+extern const char msg_directory_too_long[]; // a directory longer than 40 characters
+extern const char msg_file_name_too_long[]; // a base name longer than 8 characters
+
+constexpr const char unnamed_file_name[] = "????????";
+
+// Rebuilds the file identity from a typed path: the directory part is kept
+// exactly as typed (the current directory with a trailing "/" when none was
+// typed), the base name is upper-cased ("????????" when empty), any
+// extension is dropped, and task_file_path becomes directory + name +
+// ".TSK". A directory longer than 40 characters or a base name longer than
+// 8 is refused with an error box: the identity is left as it was,
+// task_file_path is made to match it again, and the result is -1.
+// Otherwise 0.
+int normalise_task_path_from(const char* typed);
+
+// The same for the path in task_file_path.
+int normalise_task_path();
+
+// Joins a Path and a File Name field as the file forms hold them (the
+// directory gets a trailing "/" when it has none) and normalises the
+// result as above.
+int normalise_task_path_fields(const char* path_field, int path_width, const char* name_field,
+                               int name_width);
+
+// Empties the identity: the current directory, "????????", no description.
+void clear_file_identity();
+
+// Lists the task files of file_path into the shared file list (at most its
+// 50 entries: the first 50 in byte order). Returns 0; -1 after a hard disk
+// error (the handler has reported it) or after "No file(s) matching path &
+// filename" when there are none.
+int list_task_files();
+
+// Writes the working set to task_file_path behind the "Saving file..." box.
+// The old file is replaced only once the new one is completely on disk.
+// Returns 0, or -1 after the failure was reported.
+int save_task_file();
+
+// Reads task_file_path into the working set behind the "Loading file..."
+// box. Returns 0; -1 when the file cannot be opened or read (the identity
+// is cleared); 1 when it is refused for its content: counts above a
+// capacity ("File too large for available memory") or a file that is
+// shorter than its counts promise or whose counts are not numbers. A
+// refused file leaves the records, counts and calendar exactly as they were
+// and clears the identity.
+int load_task_file();
+
+// File, New: an empty working set with the default calendar and no name.
+void new_task_file();
+
+// The bytes save_task_file writes for the working set.
+std::string task_file_image();
+
+// The counts at the head of a task file as they are read back ("%3d" three
+// times: blanks skipped, at most three characters each) and where the
+// description begins. False when a count is missing or negative.
+struct task_file_counts {
+    int projects = 0;
+    int resources = 0;
+    int tasks = 0;
+    size_t description_at = 0;
+};
+bool read_task_file_counts(const std::string& bytes, task_file_counts& counts);
