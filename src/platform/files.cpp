@@ -210,6 +210,7 @@ file_result read_file(const std::string& path, std::string& bytes, size_t limit,
         ::close(fd);
         return file_open_failed;
     }
+    bytes.reserve(std::min(static_cast<size_t>(st.st_size), limit));
     char chunk[16384];
     while (bytes.size() < limit) {
         size_t want = std::min(sizeof chunk, limit - bytes.size());
