@@ -1,6 +1,5 @@
 #include "core/critical_error.h"
 
-#include "core/program.h"
 #include "data/tables.h"
 #include "platform/files.h"
 #include "screen/boxes.h"
@@ -21,14 +20,11 @@ const char* critical_error_message(int code) {
 }
 
 void critical_error_handler(int code) {
+    // No errno maps to another code. Should one arrive all the same, the
+    // request fails with a message like the others: ending the program
+    // here would lose the user's unsaved work.
     const char* message = critical_error_message(code);
-    if (message == nullptr) {
-        // No errno maps to another code; should one ever arrive, the program
-        // stops as the handler always did, but with the terminal restored so
-        // that the message can be read.
-        abnormal_termination("UNKNOWN CRITICAL ERROR\n");
-    }
-    error_box(message);
+    error_box(message != nullptr ? message : "UNKNOWN CRITICAL ERROR");
     hard_error_flag = 0xFF;
 }
 

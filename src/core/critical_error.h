@@ -9,9 +9,8 @@
 // any other code.
 const char* critical_error_message(int code);
 
-// Reports a hard error: for the four known codes shows the message with
-// error_box and sets hard_error_flag to 0xFF; any other code ends the
-// program with "UNKNOWN CRITICAL ERROR".
+// Reports a hard error: shows the code's message with error_box ("UNKNOWN
+// CRITICAL ERROR" for a code without one) and sets hard_error_flag to 0xFF.
 void critical_error_handler(int code);
 
 // Classifies the errno of a failed file call. A hard error goes to the

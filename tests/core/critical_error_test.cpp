@@ -70,4 +70,13 @@ TEST(CriticalError, MessagesByCode) {
     EXPECT_EQ(critical_error_message(1), nullptr);
 }
 
+TEST(CriticalError, AnUnknownCodeFailsTheRequestInsteadOfEndingTheProgram) {
+    close_boxes();
+    hard_error_flag = 0;
+    critical_error_handler(21);
+    EXPECT_EQ(hard_error_flag, 0xFF);
+    EXPECT_NE(screen_row(10).find("UNKNOWN CRITICAL ERROR"), std::string::npos);
+    close_boxes();
+}
+
 } // namespace
