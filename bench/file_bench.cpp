@@ -1,0 +1,101 @@
+// Loading and saving a task file at full capacity: 100 projects, 50
+// resources and 500 tasks (135,280 bytes), through the same calls as File,
+// Load and File, Save, in a scratch directory.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data/fields.h"
+#include "data/tables.h"
+#include "data/task_file.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace {
+
+void fill_full_working_set() {
+    std::free(task_table);
+    std::free(resource_table);
+    std::free(project_table);
+    std::free(outline_list);
+    task_capacity = 500;
+    resource_capacity = 50;
+    project_capacity = 100;
+    task_table = static_cast<task_rec*>(std::calloc(500, sizeof(task_rec)));
+    resource_table = static_cast<resource_rec*>(std::calloc(50, sizeof(resource_rec)));
+    project_table = static_cast<project_rec*>(std::calloc(100, sizeof(project_rec)));
+    outline_list = static_cast<outline_entry*>(std::calloc(650, sizeof(outline_entry)));
+    project_count = 100;
+    resource_count = 50;
+    task_count = 500;
+    for (int p = 0; p < 100; ++p) {
+        set_text_field(project_table[p].label, 10, ("P" + std::to_string(p)).c_str());
+        set_text_field(project_table[p].description, 40, "A project of the benchmark");
+    }
+    for (int r = 0; r < 50; ++r) {
+        set_text_field(resource_table[r].label, 10, ("R" + std::to_string(r)).c_str());
+        set_text_field(resource_table[r].name, 40, "A resource of the benchmark");
+    }
+    for (int t = 0; t < 500; ++t) {
+        task_rec& task = task_table[t];
+        set_text_field(task.description, 40, "A task of the benchmark");
+        set_text_field(task.resource, 10, ("R" + std::to_string(t % 50)).c_str());
+        set_text_field(task.project, 10, ("P" + std::to_string(t % 100)).c_str());
+        write_decimal_field(task.est_working_hours, 6, 2, 12.5);
+        set_flag_word(task.priority_conflict, 0);
+        set_flag_word(task.commit_conflict, 0);
+    }
+    config.video_mode[0] = 'C';
+    select_palette();
+}
+
+struct scratch_directory {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_file_bench";
+    scratch_directory() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~scratch_directory() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_SaveFullTaskFile(benchmark::State& state) {
+    scratch_directory scratch;
+    fill_full_working_set();
+    normalise_task_path_from("BENCH");
+    for (auto _ : state) {
+        if (save_task_file() != 0) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * 135280);
+}
+
+void BM_LoadFullTaskFile(benchmark::State& state) {
+    scratch_directory scratch;
+    fill_full_working_set();
+    normalise_task_path_from("BENCH");
+    if (save_task_file() != 0) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        if (load_task_file() != 0) state.SkipWithError("load failed");
+        pop_window(); // the "Loading file..." box the caller would remove
+    }
+    state.SetBytesProcessed(state.iterations() * 135280);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveFullTaskFile)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_LoadFullTaskFile)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_MAIN();
