@@ -131,9 +131,10 @@ TEST_F(TaskFile, LoadGivesBackTheSavedTables) {
     EXPECT_EQ(text_field(file_identity.file_description, 40), description);
     EXPECT_EQ(conflicts_present, -1) << "a stored conflict flag lights Conflict";
     EXPECT_EQ(file_changed, -1) << "a load leaves file_changed alone";
-    EXPECT_EQ(current_task, 0);
+    // The highlight is on the first line of the resource outline.
+    EXPECT_EQ(outline_current_kind, kind_resource);
     EXPECT_EQ(current_resource, 0);
-    EXPECT_EQ(current_project, 0);
+    EXPECT_EQ(outline_count, 3) << "the outline list is rebuilt";
     EXPECT_EQ(outline_current, 0);
     EXPECT_EQ(outline_top, 0);
     EXPECT_TRUE(screen_shows("Loading file...")) << "the box stays until the caller redraws";
