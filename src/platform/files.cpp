@@ -276,6 +276,12 @@ file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
             error_number = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return file_open_failed;
         }
+        // A file the user may not write stays protected, as it was when
+        // saves overwrote the file in place.
+        if (::access(handle.target.c_str(), W_OK) != 0) {
+            error_number = errno;
+            return file_open_failed;
+        }
         handle.mode = static_cast<unsigned>(st.st_mode) & 07777u;
     } else {
         handle.mode = default_new_file_mode();

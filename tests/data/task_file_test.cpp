@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -327,6 +328,19 @@ TEST_F(TaskFile, SaveFailuresLeaveTheOldFileAndShowTheirMessage) {
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
             << "no temporary file is left";
     }
+}
+
+TEST_F(TaskFile, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere; the seam covers it";
+    make_working_set();
+    ASSERT_EQ(save_task_file(), 0);
+    const std::string old = file_bytes(plan_path());
+    task_count = 1;
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(save_task_file(), -1);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(screen_shows("Can't open file"));
+    EXPECT_EQ(file_bytes(plan_path()), old);
 }
 
 TEST_F(TaskFile, SaveOfAnUnnamedFileWritesNothing) {

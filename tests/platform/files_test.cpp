@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +146,17 @@ TEST_F(Files, SafeWriteOntoADirectoryIsRefusedAtOpening) {
     int err = 0;
     EXPECT_EQ(write_file_safely(dir + "/SUB.TSK", "x", 1, err), file_open_failed);
     EXPECT_EQ(err, EISDIR);
+}
+
+TEST_F(Files, SafeWriteKeepsAFileTheUserMayNotWrite) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    std::string path = dir + "/LOCKED.TSK";
+    write_plain(path, "old");
+    chmod(path.c_str(), 0444);
+    int err = 0;
+    EXPECT_EQ(write_file_safely(path, "new", 3, err), file_open_failed);
+    EXPECT_EQ(err, EACCES);
+    EXPECT_EQ(read_plain(path), "old");
 }
 
 TEST_F(Files, ReadFileFindsTheNameIgnoringCaseAndHonoursTheLimit) {
