@@ -1,8 +1,6 @@
 #include "sched/dates.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "data/fields.h"
 #include "platform/clock.h"
@@ -82,10 +80,11 @@ bool date_is_valid(const char* field) {
 }
 
 void format_date(char* field, const date_value& date) {
-    char buf[16];
-    const int yy = ((date.year % 100) + 100) % 100;
-    std::snprintf(buf, sizeof buf, "%2.2d%2.2d%2.2d", date.month % 100, date.day % 100, yy);
-    std::memcpy(field, buf, 6);
+    const int parts[3] = {date.month, date.day, ((date.year % 100) + 100) % 100};
+    for (int i = 0; i < 3; ++i) {
+        field[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+        field[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
 }
 
 int32_t days_between(const date_value& later, const date_value& earlier) {

@@ -65,30 +65,30 @@ void resource_outline(std::vector<outline_entry>& lines, const task_links& links
     }
 }
 
-// The resources under one project header: each resource followed by its
-// tasks in the group, a resource without any left out (while tasks are
-// shown). `in_group` says whether a task belongs under the header.
-template <class F>
-void project_group(std::vector<outline_entry>& lines, const task_links& links, F in_group) {
-    for (int r = 0; r < resource_count; ++r) {
-        const size_t at = lines.size();
-        append(lines, kind_resource, static_cast<int16_t>(r));
-        if (tasks_shown != -1) continue;
-        for_each_task_of(links, r, [&](int16_t t) {
-            if (in_group(t)) append(lines, kind_task, t);
-        });
-        if (lines.size() == at + 1) lines.pop_back();
+// The resources under one project header, each followed by its tasks in
+// the group; while tasks are shown a resource without any is left out,
+// while they are hidden every resource is listed.
+void project_group(std::vector<outline_entry>& lines, const task_links& links, int group) {
+    if (tasks_shown != -1) {
+        for (int r = 0; r < resource_count; ++r)
+            append(lines, kind_resource, static_cast<int16_t>(r));
+        return;
     }
+    int16_t shown = -1;
+    for_each_linked(links, group, [&](int16_t r, int16_t t) {
+        if (r != shown) append(lines, kind_resource, r);
+        shown = r;
+        append(lines, kind_task, t);
+    });
 }
 
 void project_outline(std::vector<outline_entry>& lines, const task_links& links) {
     for (int p = 0; p < project_count; ++p) {
         append(lines, kind_project, static_cast<int16_t>(p));
-        const int16_t group = links.project_group[p];
-        project_group(lines, links, [&](int16_t t) { return links.task_project[t] == group; });
+        project_group(lines, links, links.project_group[p]);
     }
     append(lines, kind_project, all_other_project);
-    project_group(lines, links, [](int16_t t) { return task_table[t].project[0] == '\0'; });
+    project_group(lines, links, project_count);
 }
 
 int16_t nearest_above(int16_t line, int16_t kind) {

@@ -25,11 +25,16 @@ bool group_running = false;
 // A task's resource names a resource (or another task's resource) over at
 // most 10 characters, ending at a NUL.
 bool same_label(const char* a, const char* b) {
-    return std::strncmp(a, b, 10) == 0;
+    for (int i = 0; i < 10; ++i) {
+        if (a[i] != b[i]) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
 }
 
+// A decimal field with two implied decimals.
 float decimal(const char* field, int width) {
-    return static_cast<float>(read_decimal_field(field, width, 2));
+    return static_cast<float>(static_cast<double>(read_integer_field(field, width)) / 100.0);
 }
 
 void failed() {

@@ -20,6 +20,17 @@ struct task_links {
     std::vector<int16_t> task_project;
     // Per project: the first project with the same label.
     std::vector<int16_t> project_group;
+    // The tasks linked to each project group, as the project outline lists
+    // them: for each resource in table order, its tasks in table order.
+    // Group g (a project_group value) is linked[linked_start[g] ..
+    // linked_start[g + 1] - 1]; group project_count holds the tasks without
+    // a project (first byte NUL), the "All other" group.
+    struct resource_task {
+        int16_t resource;
+        int16_t task;
+    };
+    std::vector<int32_t> linked_start;
+    std::vector<resource_task> linked;
 };
 
 // Fills `links` from the current tables.
@@ -30,4 +41,11 @@ template <class F> void for_each_task_of(const task_links& links, int r, F f) {
     const int g = links.resource_group[r];
     for (int32_t i = links.group_start[g]; i < links.group_start[g + 1]; ++i)
         f(links.tasks[i]);
+}
+
+// Calls f(resource index, task index) for every task of project group g
+// (project_count for the tasks without a project), in outline order.
+template <class F> void for_each_linked(const task_links& links, int g, F f) {
+    for (int32_t i = links.linked_start[g]; i < links.linked_start[g + 1]; ++i)
+        f(links.linked[i].resource, links.linked[i].task);
 }

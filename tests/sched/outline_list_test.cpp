@@ -48,12 +48,24 @@ TEST_F(outline, project_outline_groups_tasks_by_project_then_resource) {
     EXPECT_EQ(outline_text(), "0:9999 2:0 1:0");
 }
 
-TEST_F(outline, duplicate_resource_labels_list_the_tasks_under_both) {
+TEST_F(outline, duplicate_labels_list_the_tasks_under_both) {
     add_resource("A");
     add_resource("A");
     add_task("A");
     build_outline_list();
     EXPECT_EQ(outline_text(), "2:0 1:0 2:1 1:0");
+
+    reset_working_set();
+    add_project("P");
+    add_project("P");
+    add_resource("A");
+    add_resource("B");
+    add_task("B", "   800", "P");
+    add_task("A", "   800", "P");
+    add_task("B", "   800", "P");
+    project_outline_mode = 1;
+    build_outline_list();
+    EXPECT_EQ(outline_text(), "0:0 2:0 1:1 2:1 1:0 1:2 0:1 2:0 1:1 2:1 1:0 1:2 0:9999");
 }
 
 TEST_F(outline, highlight_follows_the_current_record) {
