@@ -1,0 +1,217 @@
+#include "sched/projects.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "data/fields.h"
+#include "data/tables.h"
+#include "sched/calendar.h"
+#include "sched/dates.h"
+#include "sched/outline_list.h"
+#include "sched/schedule.h"
+#include "sched/task_links.h"
+#include "screen/boxes.h"
+#include "screen/frame.h"
+#include "screen/outline_view.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace {
+
+float cost(const char* field) {
+    return static_cast<float>(static_cast<double>(read_integer_field(field, 7)) / 100.0);
+}
+
+// True when `end` falls on a later day than `commit`, both stored dates.
+bool ends_late(const char* end, const char* commit) {
+    date_value e{}, c{};
+    if (!parse_date(end, e) || !parse_date(commit, c)) return false;
+    return e.year > c.year || (e.year == c.year && e.yearday > c.yearday);
+}
+
+struct outline_position {
+    int16_t current, current_kind, top, top_kind;
+};
+
+outline_position save_position() {
+    return {outline_current, outline_current_kind, outline_top, outline_top_kind};
+}
+
+// The list is rebuilt (it may have been stale), the highlighted and first
+// lines come back, and the current project, resource and task follow the
+// highlighted line again, so that the next command acts on the line the
+// user sees.
+void restore_position(const outline_position& saved) {
+    build_outline_list();
+    outline_current = saved.current;
+    outline_current_kind = saved.current_kind;
+    outline_top = saved.top;
+    outline_top_kind = saved.top_kind;
+    if (outline_count > 0 && outline_current > outline_count - 1)
+        outline_current = static_cast<int16_t>(outline_count - 1);
+    set_current_from_line();
+}
+
+} // namespace
+
+namespace {
+
+task_links links;
+
+void roll_up(int16_t index) {
+    project_rec& project = project_table[index];
+    const int16_t group = links.project_group[index];
+    bool any = false;
+    bool all_complete = true;
+    bool have_latest = false;
+    date_value latest{};
+    float predicted = 0, incurred = 0, final_cost = 0;
+
+    for_each_linked(links, group, [&](int16_t, int16_t t) {
+        const task_rec& task = task_table[t];
+        if (!any) std::memcpy(project.est_start_date, task.est_start, 6);
+        std::memcpy(project.est_end_date, task.est_end, 6);
+        any = true;
+        if (field_is_empty(task.actual_completion)) {
+            all_complete = false;
+        } else {
+            date_value done{};
+            if (parse_date(task.actual_completion, done) &&
+                (!have_latest || done.day_number > latest.day_number)) {
+                latest = done;
+                have_latest = true;
+            }
+        }
+        predicted += cost(task.predicted_cost);
+        incurred += cost(task.incurred_cost);
+        final_cost += cost(task.est_final_cost);
+    });
+
+    if (any && all_complete && have_latest)
+        format_date(project.act_completion_date, latest);
+    else
+        std::memset(project.act_completion_date, 0, 6);
+    write_fixed_field(project.predicted_cost, 7, predicted * 100);
+    write_fixed_field(project.incurred_cost, 7, incurred * 100);
+    write_fixed_field(project.est_final_cost, 7, final_cost * 100);
+    file_changed = -1;
+}
+
+} // namespace
+
+void compute_project(int16_t index) {
+    gather_task_links(links);
+    roll_up(index);
+}
+
+int recalc_all_projects() {
+    status_box_role(7, 8, role_choice_normal, "Recalculating Projects...");
+    // The roll-up takes the project outline's order from the tables
+    // themselves, so only the list of the outline being shown is rebuilt.
+    const outline_position saved = save_position();
+    gather_task_links(links);
+    for (int16_t p = 0; p < project_count; ++p) {
+        roll_up(p);
+    }
+    restore_position(saved);
+    pop_window();
+    return 0;
+}
+
+void recalc_one_project(int16_t index) {
+    const outline_position saved = save_position();
+    if (index >= 0 && index < project_count) compute_project(index);
+    restore_position(saved);
+}
+
+void resource_totals(char* record) {
+    long sum = 0;
+    for (int k = 0; k < 10; ++k) {
+        // NULs read as blanks here, so digits after a NUL still count.
+        char hours[4];
+        const char* field = record + offsetof(resource_rec, unsch) +
+                            k * sizeof(resource_rec::unsch_slot) +
+                            offsetof(resource_rec::unsch_slot, hours);
+        for (int i = 0; i < 4; ++i)
+            hours[i] = field[i] == '\0' ? ' ' : field[i];
+        sum += read_integer_field(hours, 4);
+    }
+    const float total = static_cast<float>(sum) / 100.0f;
+    write_fixed_field(record + offsetof(resource_rec, total_unsch_hours), 5, total * 100);
+
+    // A week without working hours leaves no share for scheduled tasks.
+    const float eff = work_week_hours == 0
+                          ? 0.0f
+                          : static_cast<float>((work_week_hours - total) / work_week_hours * 100);
+    write_fixed_field(record + offsetof(resource_rec, sch_task_eff), 5, eff * 100);
+    record[offsetof(resource_rec, reserved)] = '\0';
+    file_changed = -1;
+}
+
+void check_conflicts() {
+    gather_task_links(links);
+    for (int i = 0; i < outline_count; ++i) {
+        if (outline_list[i].kind != kind_task) continue;
+        task_rec& task = task_table[outline_list[i].index];
+        set_flag_word(task.commit_conflict, 0);
+        set_flag_word(task.priority_conflict, 0);
+
+        bool late = !field_is_empty(task.commit_date) && ends_late(task.est_end, task.commit_date);
+        const int16_t p = links.task_project[outline_list[i].index];
+        if (!field_is_empty(task.project) && p >= 0 &&
+            !field_is_empty(project_table[p].commit_date) &&
+            ends_late(task.est_end, project_table[p].commit_date))
+            late = true;
+        if (late) {
+            set_flag_word(task.commit_conflict, -1);
+            conflicts_present = -1;
+        }
+
+        for (int j = i + 1; j < outline_count && outline_list[j].kind == kind_task; ++j) {
+            if (std::memcmp(task.priority, task_table[outline_list[j].index].priority, 2) > 0) {
+                set_flag_word(task.priority_conflict, -1);
+                conflicts_present = -1;
+                break;
+            }
+        }
+    }
+}
+
+void update_resources() {
+    date_value first{};
+    bool found = next_working_day(today, first);
+    if (!found) {
+        // Today lies outside the file's calendar: look on one of the same
+        // weekdays and holidays that starts in today's year.
+        static uint8_t from_today[calendar_slots];
+        fill_calendar(from_today, today.year, file_settings);
+        found = next_working_day_on(from_today, today.year, today, first);
+    }
+
+    bool failed = !found;
+    if (found) {
+        for (int r = 0; r < resource_count; ++r)
+            format_date(resource_table[r].start_date, first);
+        file_changed = -1;
+        recalc_pending = -1;
+        if (config.manual_recalc[0] == 'N') {
+            const bool deferred = defer_schedule_failure_report;
+            defer_schedule_failure_report = true;
+            build_working_calendar();
+            failed = recalc_all_tasks() != 0;
+            if (!failed) {
+                recalc_all_projects();
+                check_conflicts();
+                recalc_pending = 0;
+            }
+            defer_schedule_failure_report = deferred;
+        }
+    }
+
+    if (failed) recalc_pending = -1;
+    close_windows_to_outline();
+    draw_calc_word();
+    draw_conflict_word();
+    draw_outline(outline_top, true);
+    if (failed) report_schedule_failure();
+}
