@@ -1,0 +1,145 @@
+// Cost of a full Calc (calendar, every task, every project, conflict check)
+// on a working set at full capacity: 500 tasks, 50 resources, 100 projects,
+// each resource's ten tasks spanning about three years of a Monday-to-Friday
+// calendar with holidays. Also the parts on their own, and the outline list.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/fields.h"
+#include "data/tables.h"
+#include "platform/clock.h"
+#include "sched/calendar.h"
+#include "sched/dates.h"
+#include "sched/outline_list.h"
+#include "sched/projects.h"
+#include "sched/schedule.h"
+
+namespace {
+
+std::vector<task_rec> tasks(500);
+std::vector<resource_rec> resources(50);
+std::vector<project_rec> projects(100);
+std::vector<outline_entry> lines(650);
+
+void label(char* field, const char* prefix, int n) {
+    set_text_field(field, 10, (prefix + std::to_string(n)).c_str());
+}
+
+void make_working_set() {
+    task_table = tasks.data();
+    resource_table = resources.data();
+    project_table = projects.data();
+    outline_list = lines.data();
+    reset_working_set();
+    freeze_clock(0, calendar_date{1990, 1, 3});
+    read_today();
+
+    std::memcpy(file_settings.working_days, "NYYYYYN", 7);
+    std::memcpy(file_settings.hours_per_day, " 800", 4);
+    const char* holidays[] = {"010190", "052890", "070490", "122590", "010191",
+                              "052791", "070491", "122591", "010192", "122592"};
+    for (int k = 0; k < 10; ++k)
+        std::memcpy(file_settings.holiday[k].date, holidays[k], 6);
+
+    for (int p = 0; p < 100; ++p) {
+        project_rec& pr = project_table[project_count++];
+        label(pr.label, "P", p);
+        if (p % 3 == 0) std::memcpy(pr.commit_date, "063091", 6);
+    }
+    for (int r = 0; r < 50; ++r) {
+        resource_rec& rr = resource_table[resource_count++];
+        label(rr.label, "R", r);
+        std::memcpy(rr.start_date, r % 2 ? "010890" : "011590", 6);
+        std::memcpy(rr.hourly_rate, " 4500", 5);
+        std::memcpy(rr.sch_task_eff, r % 4 ? " 8500" : "10000", 5);
+    }
+    // Task i belongs to resource i % 50, so each resource's tasks are spread
+    // over the whole table and the search for the previous one is long.
+    for (int t = 0; t < 500; ++t) {
+        task_rec& tr = task_table[task_count++];
+        label(tr.label, "T", t);
+        label(tr.resource, "R", t % 50);
+        if (t % 5 != 4) label(tr.project, "P", (t * 7) % 100);
+        write_integer_field(tr.est_working_hours, 6, 50000 + (t % 7) * 2500); // 500-650 hours
+        if (t % 3 == 0) {
+            std::memcpy(tr.act_working_hours, "  4000", 6);
+            std::memcpy(tr.percent_complete, " 20", 3);
+        }
+        write_integer_field(tr.priority, 2, 10 + (t * 37) % 90);
+        tr.adjust_work_days[0] = t % 2 ? 'Y' : 'N';
+        tr.status[0] = 'A';
+        std::memcpy(tr.date_entered, "120189", 6);
+        if (t % 4 == 0) std::memcpy(tr.commit_date, "123191", 6);
+    }
+    build_working_calendar();
+    build_outline_list();
+}
+
+void full_calc(benchmark::State& state) {
+    make_working_set();
+    for (auto _ : state) {
+        build_working_calendar();
+        if (recalc_all_tasks() != 0) state.SkipWithError("schedule left the calendar");
+        recalc_all_projects();
+        check_conflicts();
+        recalc_pending = 0;
+        benchmark::DoNotOptimize(task_table[499].est_end);
+    }
+}
+BENCHMARK(full_calc);
+
+void calendar_only(benchmark::State& state) {
+    make_working_set();
+    for (auto _ : state) {
+        build_working_calendar();
+        benchmark::DoNotOptimize(working_calendar[100]);
+    }
+}
+BENCHMARK(calendar_only);
+
+void all_tasks(benchmark::State& state) {
+    make_working_set();
+    for (auto _ : state) {
+        if (recalc_all_tasks() != 0) state.SkipWithError("schedule left the calendar");
+        benchmark::DoNotOptimize(task_table[499].est_end);
+    }
+}
+BENCHMARK(all_tasks);
+
+void all_projects(benchmark::State& state) {
+    make_working_set();
+    recalc_all_tasks();
+    for (auto _ : state) {
+        recalc_all_projects();
+        benchmark::DoNotOptimize(project_table[99].est_final_cost);
+    }
+}
+BENCHMARK(all_projects);
+
+void conflicts(benchmark::State& state) {
+    make_working_set();
+    recalc_all_tasks();
+    for (auto _ : state) {
+        check_conflicts();
+        benchmark::DoNotOptimize(conflicts_present);
+    }
+}
+BENCHMARK(conflicts);
+
+void outline_project_mode(benchmark::State& state) {
+    make_working_set();
+    project_outline_mode = 1;
+    for (auto _ : state) {
+        build_outline_list();
+        benchmark::DoNotOptimize(outline_count);
+    }
+    project_outline_mode = 0;
+}
+BENCHMARK(outline_project_mode);
+
+} // namespace
+
+BENCHMARK_MAIN();
