@@ -12,15 +12,14 @@
 // project's label (the order of the project outline).
 void compute_project(int16_t index);
 
-// Rolls up every project behind the "Recalculating Projects..." status box.
-// The outline is switched to the project outline and back around the work;
-// the highlighted line, the first shown line and the current project,
-// resource and task are as they were before.
-// Returns 0 (a roll-up cannot fail).
+// Rolls up every project behind the "Recalculating Projects..." status box,
+// then rebuilds the outline list (it may have been stale) keeping the
+// highlighted line and the first shown line; the current project, resource
+// and task follow the highlighted line. Returns 0 (a roll-up cannot fail).
 int recalc_all_projects();
 
-// Runs compute_project for one project with the outline switched to the
-// project outline and back, as recalc_all_projects does around its loop.
+// Rolls up one project, with the same rebuild of the outline list (adding a
+// project while recalculation is manual).
 void recalc_one_project(int16_t index);
 
 // Totals a resource's unscheduled hours and the percentage of the working
