@@ -1,8 +1,23 @@
-// QUARN's entry point.
+// QUARN's entry point: open the terminal, start up, run the main loop, and
+// leave the terminal as it was.
+#include <cstdio>
+#include <string>
+
 #include "core/program.h"
+#include "platform/display.h"
+#include "platform/terminal.h"
+#include "screen/video.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+    std::string message;
+    if (!open_terminal(message)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    start_program(argc > 1 ? argv[1] : nullptr);
+    main_loop();
+    reset_screen();
+    present();
+    close_terminal();
     return 0;
 }

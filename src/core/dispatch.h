@@ -1,0 +1,58 @@
+// The dispatcher: runs the command of a key to completion, then returns to
+// the main loop.
+#pragma once
+
+#include <cstdint>
+
+void dispatch_command(int16_t code);
+
+// Menus and message boxes.
+void cmd_menu_show();
+void cmd_menu_close();
+void cmd_menu_down();
+void cmd_menu_up();
+void cmd_message_close();
+void cmd_program_info();
+
+// File commands and the recalculation.
+void cmd_file_new();
+void cmd_file_save();
+void cmd_calc();
+void cmd_exit();
+void cmd_cancel_print_job();
+
+// Edit commands: their refusals (the forms open when they exist).
+void cmd_edit_task();
+void cmd_edit_resource();
+void cmd_edit_project();
+
+// Outline movement.
+void cmd_line_down();
+void cmd_line_up();
+void cmd_page_up();
+void cmd_page_down();
+void cmd_first_line();
+void cmd_last_line();
+void cmd_scroll_left();
+void cmd_scroll_right();
+void cmd_scroll_home();
+void cmd_scroll_end();
+
+// The report view.
+void cmd_view_page_up();
+void cmd_view_page_down();
+void cmd_view_left();
+void cmd_view_right();
+void cmd_view_line_up();
+void cmd_view_line_down();
+void cmd_view_top();
+void cmd_view_bottom();
+void cmd_view_close();
+
+// Hooks for the commands whose screens come with the data-entry forms: the
+// form opened by Exit with unsaved changes, by the edit commands, and the
+// re-entry of the current field after a message box over a form. Unset
+// hooks do nothing.
+extern void (*open_exit_form_hook)();
+extern void (*open_edit_form_hook)(int16_t form);
+extern void (*reenter_field_hook)();

@@ -1,0 +1,190 @@
+// Start-up, the main loop with its idle work, and the fatal endings.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/critical_error.h"
+#include "core/keys.h"
+#include "core/dispatch.h"
+#include "core/program.h"
+#include "data/config_file.h"
+#include "data/task_file.h"
+#include "data/tables.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/terminal.h"
+#include "sched/calendar.h"
+#include "sched/dates.h"
+#include "sched/outline_list.h"
+#include "sched/projects.h"
+#include "screen/boxes.h"
+#include "screen/frame.h"
+#include "screen/outline_view.h"
+#include "screen/video.h"
+
+void abnormal_termination(const char* line) {
+    reset_screen();
+    present();
+    close_terminal();
+    if (line != nullptr) std::fputs(line, stdout);
+    std::fputs("\r\nAbnormal program termination\r\n", stdout);
+    std::fflush(stdout);
+    std::exit(3);
+}
+
+void allocation_failed(const char* table_name) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s memory allocation failed\n", table_name);
+    abnormal_termination(line);
+}
+
+namespace {
+
+// Allocates `capacity` zero-filled records, lowering the capacity by `step`
+// after each failure; the capacity is never tried at 0.
+template <typename Record>
+Record* allocate_shrinking(int32_t& capacity, int32_t step, const char* name) {
+    while (capacity > 0) {
+        void* block = table_calloc(static_cast<size_t>(capacity), sizeof(Record));
+        if (block != nullptr) return static_cast<Record*>(block);
+        capacity -= step;
+    }
+    allocation_failed(name);
+}
+
+} // namespace
+
+void allocate_tables() {
+    resource_table = allocate_shrinking<resource_rec>(resource_capacity, 5, "Resource");
+    resource_index = static_cast<uint32_t*>(
+        table_calloc(static_cast<size_t>(resource_capacity), sizeof(uint32_t)));
+    if (resource_index == nullptr) allocation_failed("Resource Table");
+    project_table = allocate_shrinking<project_rec>(project_capacity, 5, "Project");
+    task_table = allocate_shrinking<task_rec>(task_capacity, 25, "Task");
+    size_t lines = static_cast<size_t>(task_capacity) + static_cast<size_t>(resource_capacity) +
+                   static_cast<size_t>(project_capacity);
+    outline_list = static_cast<outline_entry*>(table_calloc(lines, sizeof(outline_entry)));
+    if (outline_list == nullptr) allocation_failed("List");
+}
+
+namespace {
+
+// The title of a session without a file: the current directory and a
+// separator, refused (left empty) when it does not fit the path field.
+void set_path_to_current_directory() {
+    std::error_code error;
+    std::string dir = std::filesystem::current_path(error).string();
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    std::memset(task_file_path, 0, sizeof task_file_path);
+    if (!error && dir.size() <= static_cast<size_t>(task_file_path_width))
+        std::memcpy(task_file_path, dir.data(), dir.size());
+    normalise_task_path();
+}
+
+void load_file_from_command_line(const char* argument) {
+    std::memset(task_file_path, 0, sizeof task_file_path);
+    if (std::strlen(argument) > static_cast<size_t>(task_file_path_width)) {
+        // A path that does not fit is refused, never cut to a different file.
+        set_path_to_current_directory();
+        close_windows_to_outline();
+        draw_title_line();
+        error_box("File name too long");
+        return;
+    }
+    std::strcpy(task_file_path, argument);
+    if (normalise_task_path() != 0) {
+        set_path_to_current_directory();
+        close_windows_to_outline();
+        draw_title_line();
+        return;
+    }
+    close_windows_to_outline();
+    int result = load_task_file();
+    draw_title_line();
+    if (result == 0) {
+        build_working_calendar();
+        if (config.auto_update[0] == 'Y')
+            update_resources();
+        else
+            draw_outline(outline_top, true);
+    }
+    draw_counters();
+    draw_conflict_word();
+    set_cursor_visible(0);
+}
+
+} // namespace
+
+void start_program(const char* task_file_argument) {
+    install_critical_error_handler();
+    task_capacity = 500;
+    resource_capacity = 50;
+    project_capacity = 100;
+    init_video();
+    allocate_tables();
+    read_today();
+    load_configuration();
+    select_palette();
+    redraw_screen();
+    if (task_file_argument != nullptr) {
+        load_file_from_command_line(task_file_argument);
+    } else {
+        set_path_to_current_directory();
+        draw_title_line();
+    }
+    present();
+}
+
+bool key_waiting() { return key_byte_waiting(0); }
+
+int idle_wait_ms() {
+    using namespace std::chrono;
+    auto now = system_clock::now().time_since_epoch();
+    auto into_second = duration_cast<milliseconds>(now) % 1000;
+    return static_cast<int>(1000 - into_second.count()) + 1;
+}
+
+void clock_tick() {
+    time_t now = clock_now();
+    if (now == clock_shown) return;
+    int row = 0;
+    int column = 0;
+    get_cursor(row, column);
+    clock_shown = now;
+    set_role_colours(role_bar_normal, false);
+    char text[25];
+    format_clock_text(now, text);
+    set_cursor(25, 19);
+    put_printable(text);
+    set_cursor(row, column);
+}
+
+// One pass of the main loop: a key when one arrives within `wait_ms`,
+// otherwise the idle work (clock, keyboard-state words, spooling).
+void main_loop_pass(int wait_ms) {
+    if (!key_byte_waiting(wait_ms)) {
+        if (screen_id != screen_help) {
+            clock_tick();
+            if (keyboard_shift_state() != shift_state_copy) draw_key_states();
+        }
+        if (spool_active == -1) spool_step();
+        present();
+        return;
+    }
+    command_code = 0;
+    read_key();
+    if (command_code != 0 && command_code != command_quit) dispatch_command(command_code);
+    present();
+}
+
+int main_loop() {
+    while (command_code != command_quit) {
+        int wait = idle_wait_ms();
+        main_loop_pass(wait);
+    }
+    return 0;
+}

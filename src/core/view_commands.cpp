@@ -1,0 +1,67 @@
+// The keys of a report shown on the screen: paging, scrolling by one line
+// and sideways, and closing the view.
+#include "core/dispatch.h"
+#include "screen/frame.h"
+#include "screen/report_view.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr int view_rows = 21;
+constexpr uint8_t view_attribute = 0x07;
+
+} // namespace
+
+void cmd_view_page_up() {
+    if (view_top_line < 1) return;
+    view_top_line -= view_rows;
+    if (view_top_line < 0) view_top_line = 0;
+    draw_report_view();
+}
+
+void cmd_view_page_down() {
+    if (report_line_count - view_top_line < view_rows + 1) return;
+    view_top_line += view_rows;
+    draw_report_view();
+}
+
+void cmd_view_left() {
+    if (view_offset < 1) return;
+    view_offset -= 5;
+    draw_report_view();
+}
+
+void cmd_view_right() {
+    view_offset += 5;
+    draw_report_view();
+}
+
+void cmd_view_line_up() {
+    if (view_top_line < 1) return;
+    view_top_line -= 1;
+    scroll_region(3, 2, 23, 79, 1, scroll_down, view_attribute);
+    draw_report_line(3, 3, view_top_line);
+}
+
+void cmd_view_line_down() {
+    if (report_line_count - view_top_line < view_rows + 1) return;
+    view_top_line += 1;
+    scroll_region(3, 2, 23, 79, 1, scroll_up, view_attribute);
+    draw_report_line(23, 3, view_top_line + view_rows - 1);
+}
+
+void cmd_view_top() {
+    view_top_line = 0;
+    draw_report_view();
+}
+
+void cmd_view_bottom() {
+    view_top_line = report_line_count - view_rows;
+    if (view_top_line < 0) view_top_line = 0;
+    draw_report_view();
+}
+
+void cmd_view_close() {
+    free_report_view();
+    close_windows_to_outline();
+}

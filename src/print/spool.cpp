@@ -1,0 +1,17 @@
+#include "print/spool.h"
+
+#include <cstdio>
+
+#include "core/program.h"
+
+// Printing to a port arrives with the print commands; until then a job can
+// only be ended.
+void spool_step() { cancel_print_job(); }
+
+void cancel_print_job() {
+    if (spool_file != nullptr) {
+        std::fclose(spool_file);
+        spool_file = nullptr;
+    }
+    spool_active = 0;
+}

@@ -1,0 +1,62 @@
+// The data-entry form model: field descriptors, the open form's descriptor
+// table and the edit buffer that holds its values one after another.
+#pragma once
+
+#include <cstdint>
+
+enum display_kind : int16_t {
+    kind_text = 0,
+    kind_decimal = 1,
+    kind_date = 2,
+    kind_yes_no = 3,
+    kind_active = 5,
+    kind_mode = 6,
+};
+
+// One field of a form. Element 0 of a descriptor table holds only the field
+// count (in `row`); elements 1..count are the fields in cursor order.
+struct field_desc {
+    int16_t row;
+    int16_t column;
+    int16_t length;
+    int16_t upper_case; // 1: letters typed are turned into capitals
+    int16_t display_kind;
+    int16_t decimals; // implied decimal places of a decimal field
+};
+static_assert(sizeof(field_desc) == 12);
+
+// Form numbers.
+enum form_number : int16_t {
+    form_custom_calendar = 0,
+    form_file_details = 1,
+    form_general_defaults = 2,
+    form_default_calendar = 3,
+    form_classifications = 4,
+    form_add_resource = 5,
+    form_edit_resource = 6,
+    form_add_task = 7,
+    form_edit_task = 8,
+    form_add_project = 9,
+    form_edit_project = 10,
+    form_printer_driver = 11,
+    form_printer_options = 12,
+    form_add_subtract_hours = 13,
+    form_exit = 14,
+    form_load_file = 15,
+    form_task_fields = 16,
+    form_video = 17,
+    form_resource_fields = 18,
+    form_project_fields = 19,
+};
+
+constexpr int edit_buffer_size = 600; // the largest form, the calendar, uses 531
+
+extern int16_t form_id;
+extern const field_desc* field_table;
+extern int16_t field_count;
+extern int16_t current_field; // 1-based
+extern char edit_buffer[edit_buffer_size];
+
+// The descriptor of the field the cursor is in, or nullptr when no form is
+// open.
+const field_desc* current_field_desc();
