@@ -1,0 +1,225 @@
+#include "harness/screen_test.h"
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/program.h"
+#include "data/fields.h"
+#include "data/tables.h"
+#include "harness/test_dirs.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "sched/outline_list.h"
+#include "screen/form_model.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Foreground and background of each role in the test palette: all 13
+// attributes differ, so an attribute proves which role drew a cell.
+const uint8_t test_palette[13][2] = {
+    {7, 1},  {14, 1}, {12, 1}, {7, 0},  {12, 0}, {0, 7}, {15, 3},
+    {14, 4}, {11, 5}, {0, 3},  {15, 2}, {15, 4}, {0, 6},
+};
+
+void free_tables() {
+    table_free(task_table);
+    table_free(resource_table);
+    table_free(project_table);
+    table_free(outline_list);
+    table_free(resource_index);
+    task_table = nullptr;
+    resource_table = nullptr;
+    project_table = nullptr;
+    outline_list = nullptr;
+    resource_index = nullptr;
+}
+
+} // namespace
+
+void reset_program_for_test() {
+    pop_all_windows();
+    while (return_state_depth() > 0) pop_return_state();
+    free_tables();
+    task_capacity = 500;
+    resource_capacity = 50;
+    project_capacity = 100;
+    task_count = resource_count = project_count = 0;
+    current_task = current_resource = current_project = -1;
+    file_changed = conflicts_present = recalc_pending = 0;
+    hard_error_flag = 0;
+    std::memset(&file_identity, 0, sizeof file_identity);
+    std::memset(task_file_path, 0, sizeof task_file_path);
+    std::memset(&file_settings, 0, sizeof file_settings);
+    std::memset(&config, 0, sizeof config);
+    std::memset(&driver, 0, sizeof driver);
+    file_list_count = 0;
+    screen_id = screen_outline;
+    command_code = 0;
+    spool_active = 0;
+    clock_shown = 0;
+    shift_state_copy = 0xFF;
+    insert_mode = 0;
+    outline_current = outline_top = outline_count = 0;
+    outline_current_kind = outline_top_kind = kind_empty;
+    outline_offset = 0;
+    project_outline_mode = 0;
+    tasks_shown = -1;
+    field_table = nullptr;
+    field_count = 0;
+    current_field = 0;
+    form_id = 0;
+    std::memset(video_memory, 0, sizeof video_memory);
+    set_allocation_failure_hook(nullptr);
+}
+
+config_image screen_test::test_config() {
+    config_image c{};
+    std::memcpy(c.default_settings.working_days, "NYYYYYN", 7);
+    std::memcpy(c.default_settings.hours_per_day, " 800", 4);
+    c.manual_recalc[0] = 'N';
+    c.auto_update[0] = 'N';
+    std::memset(c.task_fields_shown, 'N', sizeof c.task_fields_shown);
+    c.task_fields_shown[0] = 'Y'; // description
+    c.task_fields_shown[1] = 'Y'; // label
+    std::memset(c.resource_fields_shown, 'N', sizeof c.resource_fields_shown);
+    c.resource_fields_shown[0] = 'Y';
+    c.resource_fields_shown[1] = 'Y';
+    std::memset(c.project_fields_shown, 'N', sizeof c.project_fields_shown);
+    c.project_fields_shown[0] = 'Y';
+    c.project_fields_shown[1] = 'Y';
+    set_text_field(c.classifications[0], 15, "DEVELOPMENT");
+    set_text_field(c.classifications[1], 15, "SUPPORT");
+    c.video_mode[0] = 'C';
+    for (int r = 0; r < 13; ++r) {
+        c.colour_palette[2 * r] = static_cast<char>(test_palette[r][0]);
+        c.colour_palette[2 * r + 1] = static_cast<char>(test_palette[r][1]);
+        c.mono_palette[2 * r] = static_cast<char>(test_palette[r][0]);
+        c.mono_palette[2 * r + 1] = static_cast<char>(test_palette[r][1]);
+    }
+    return c;
+}
+
+uint8_t screen_test::role_attribute(int role, bool inverse) {
+    uint8_t fg = test_palette[role][inverse ? 1 : 0];
+    uint8_t bg = test_palette[role][inverse ? 0 : 1];
+    return static_cast<uint8_t>(bg * 16 + fg);
+}
+
+void screen_test::SetUp() {
+    reset_program_for_test();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    dir_ = make_test_dir(name);
+    previous_dir_ = fs::current_path().string();
+    fs::current_path(dir_);
+    // Tuesday 22 December 2026, 10:00:00 local time.
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 22;
+    tm.tm_hour = 10;
+    tm.tm_isdst = -1;
+    freeze_clock(std::mktime(&tm), calendar_date{2026, 12, 22});
+    use_scripted_keyboard(true);
+    set_shift_state_for_test(0);
+    write_config(test_config());
+    quit_ = false;
+}
+
+void screen_test::TearDown() {
+    fs::current_path(previous_dir_);
+    reset_program_for_test();
+    unfreeze_clock();
+}
+
+void screen_test::write_config(const config_image& image) {
+    write_file("QUARN.CFG", std::string(reinterpret_cast<const char*>(&image), sizeof image));
+}
+
+void screen_test::write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream out(fs::path(dir_) / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string screen_test::read_file(const std::string& name) const {
+    std::ifstream in(fs::path(dir_) / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void screen_test::start(const char* task_file_argument) {
+    start_program(task_file_argument);
+    idle();
+}
+
+void screen_test::keys(std::initializer_list<key> sequence) {
+    for (const key& k : sequence) {
+        std::vector<uint8_t> bytes;
+        if (k.extended) bytes.push_back(0);
+        bytes.push_back(k.code);
+        push_key_bytes(bytes.data(), static_cast<int>(bytes.size()));
+        // One key at a time, as a person types: each is dispatched before
+        // the next arrives.
+        while (scripted_keys_left() > 0 && !quit_) {
+            main_loop_pass(0);
+            if (command_code == command_quit) quit_ = true;
+        }
+    }
+}
+
+void screen_test::type(const std::string& characters) {
+    for (char c : characters) keys({key(c)});
+}
+
+void screen_test::idle() { main_loop_pass(0); }
+
+std::string screen_test::row(int r) const {
+    std::string out;
+    for (int c = 1; c <= screen_columns; ++c)
+        out += static_cast<char>(video_memory[video_offset(r, c)]);
+    return out;
+}
+
+std::string screen_test::text(int r, int c, int length) const {
+    return row(r).substr(static_cast<size_t>(c - 1), static_cast<size_t>(length));
+}
+
+uint8_t screen_test::attr(int r, int c) const { return video_memory[video_offset(r, c) + 1]; }
+
+bool screen_test::screen_contains(const std::string& wanted) const {
+    for (int r = 1; r <= screen_rows; ++r)
+        if (row(r).find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+std::string screen_test::dump() const {
+    std::ostringstream out;
+    out << "\n";
+    for (int r = 1; r <= screen_rows; ++r) {
+        std::string line = row(r);
+        for (char& ch : line) {
+            auto b = static_cast<uint8_t>(ch);
+            if (b == 0xB3 || b == 0xBA) ch = '|';
+            else if (b == 0xC4 || b == 0xCD) ch = '-';
+            else if (b >= 0xB0 && b <= 0xDF) ch = '+';
+            else if (b < 32 || b > 126) ch = ' ';
+        }
+        out << (r < 10 ? " " : "") << r << " |" << line << "|\n";
+    }
+    out << "cursor " << cursor.row << "," << cursor.column << (cursor.visible ? " shown" : " hidden")
+        << "  screen_id " << screen_id << "\n";
+    return out.str();
+}
