@@ -1,0 +1,162 @@
+// Start-up: table sizing, the fatal endings, the title without a file, the
+// task file from the command line, and the idle work of the main loop.
+#include "core/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "data/tables.h"
+#include "harness/screen_test.h"
+#include "harness/task_fixture.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "screen/video.h"
+
+namespace {
+
+class Startup : public screen_test {};
+
+TEST_F(Startup, CapacitiesAreFullWithEnoughMemory) {
+    start();
+    EXPECT_EQ(task_capacity, 500);
+    EXPECT_EQ(resource_capacity, 50);
+    EXPECT_EQ(project_capacity, 100);
+    EXPECT_EQ(text(25, 2, 13), "R50 P100 T500") << dump();
+}
+
+TEST_F(Startup, ATaskTableThatDoesNotFitShrinksByTwentyFive) {
+    int task_attempts = 0;
+    size_t list_entries = 0;
+    set_allocation_failure_hook([&](size_t count, size_t size) {
+        if (size == sizeof(task_rec) && task_attempts++ == 0) return true;
+        if (size == sizeof(outline_entry)) list_entries = count;
+        return false;
+    });
+    start();
+    EXPECT_EQ(task_capacity, 475);
+    EXPECT_EQ(list_entries, 475u + 50u + 100u);
+    EXPECT_EQ(text(25, 2, 13), "R50 P100 T475");
+}
+
+TEST_F(Startup, ResourcesShrinkByFiveAndNeverTryZero) {
+    std::vector<size_t> tried;
+    set_allocation_failure_hook([&](size_t count, size_t size) {
+        if (size == sizeof(resource_rec)) {
+            tried.push_back(count);
+            return count > 10;
+        }
+        return false;
+    });
+    start();
+    EXPECT_EQ(resource_capacity, 10);
+    ASSERT_EQ(tried.size(), 9u);
+    EXPECT_EQ(tried.front(), 50u);
+    EXPECT_EQ(tried.back(), 10u);
+}
+
+using StartupDeath = Startup;
+
+TEST_F(StartupDeath, NoMemoryForATableEndsWithItsName) {
+    struct failing {
+        size_t size;
+        const char* name;
+    } cases[] = {
+        {sizeof(resource_rec), "Resource"},
+        {sizeof(project_rec), "Project"},
+        {sizeof(task_rec), "Task"},
+    };
+    for (const failing& f : cases) {
+        size_t size = f.size;
+        EXPECT_EXIT(
+            {
+                set_allocation_failure_hook([size](size_t, size_t s) { return s == size; });
+                start_program(nullptr);
+            },
+            ::testing::ExitedWithCode(3),
+            "")
+            << f.name;
+    }
+}
+
+TEST_F(StartupDeath, MissingConfigurationEndsTheProgram) {
+    std::filesystem::remove("QUARN.CFG");
+    EXPECT_EXIT(
+        {
+            // The message goes to standard output; send it where the
+            // death test can see it.
+            std::fflush(stdout);
+            dup2(2, 1);
+            start_program(nullptr);
+        },
+        ::testing::ExitedWithCode(3),
+        "Configuration file QUARN.CFG not found");
+}
+
+TEST_F(Startup, WithoutAFileTheTitleShowsTheCurrentDirectory) {
+    start();
+    std::string cwd = std::filesystem::current_path().string() + "/";
+    EXPECT_NE(row(2).find(" " + cwd + " "), std::string::npos) << dump();
+    EXPECT_EQ(outline_count, 0);
+}
+
+TEST_F(Startup, AFileOnTheCommandLineIsLoaded) {
+    task_fixture f;
+    f.add_resource("ANN", "Ann Archer", "120126");
+    f.add_task("ANN", "T1", "First task");
+    write_file("plan.tsk", f.bytes());
+    start("plan");
+    EXPECT_EQ(task_count, 1);
+    EXPECT_EQ(resource_count, 1);
+    EXPECT_TRUE(screen_contains("PLAN.TSK")) << dump();
+    EXPECT_TRUE(screen_contains("Ann Archer")) << dump();
+    EXPECT_EQ(screen_id, 0);
+}
+
+TEST_F(Startup, AMissingFileShowsItsMessageAndAnyKeyClosesIt) {
+    start("NOSUCH");
+    EXPECT_EQ(screen_id, 12);
+    EXPECT_TRUE(screen_contains("Can't open file")) << dump();
+    keys({'x'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_FALSE(screen_contains("Can't open file"));
+    EXPECT_EQ(std::string(file_identity.file_name, 8), "????????");
+}
+
+TEST_F(Startup, TheClockChangesWithTheSecond) {
+    start();
+    std::string shown = text(25, 19, 24);
+    char expected[25];
+    format_clock_text(clock_now(), expected);
+    EXPECT_EQ(shown, std::string(expected, 24));
+    advance_frozen_clock(1);
+    idle();
+    EXPECT_NE(text(25, 19, 24), shown);
+    EXPECT_EQ(attr(25, 19), role_attribute(role_bar_normal));
+}
+
+TEST_F(Startup, KeyStateWordsFollowTheKeyboardWithoutAKey) {
+    start();
+    EXPECT_EQ(attr(25, 70), role_attribute(role_bar_normal));
+    set_shift_state_for_test(0x40); // Caps Lock on
+    idle();
+    EXPECT_EQ(text(25, 70, 4), "Caps");
+    EXPECT_EQ(attr(25, 70) & 0x0F, role_attribute(role_bar_highlight) & 0x0F);
+    EXPECT_EQ(screen_id, 0);
+}
+
+TEST_F(Startup, HelpStopsTheClockUntilItCloses) {
+    start();
+    keys({key::ext(scan::f1)});
+    ASSERT_EQ(screen_id, 15);
+    std::string bottom = row(25);
+    advance_frozen_clock(5);
+    idle();
+    EXPECT_EQ(row(25), bottom);
+}
+
+} // namespace
