@@ -38,7 +38,9 @@ void cmd_scroll_right();
 void cmd_scroll_home();
 void cmd_scroll_end();
 
-// The report view.
+// The report view. show_report_view opens it on the report loaded with
+// load_report_view, over the outline area.
+void show_report_view();
 void cmd_view_page_up();
 void cmd_view_page_down();
 void cmd_view_left();

@@ -1,9 +1,11 @@
 // The keys of a report shown on the screen: paging, scrolling by one line
 // and sideways, and closing the view.
 #include "core/dispatch.h"
+#include "core/program.h"
 #include "screen/frame.h"
 #include "screen/report_view.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace {
 
@@ -11,6 +13,15 @@ constexpr int view_rows = 21;
 constexpr uint8_t view_attribute = 0x07;
 
 } // namespace
+
+void show_report_view() {
+    pop_all_windows();
+    view_top_line = 0;
+    view_offset = 0;
+    push_window(3, 2, 21, 78);
+    draw_report_view();
+    screen_id = screen_report;
+}
 
 void cmd_view_page_up() {
     if (view_top_line < 1) return;
