@@ -78,7 +78,7 @@ TEST_F(ReportView, SidewaysByFiveColumns) {
     EXPECT_EQ(view_offset, 0);
     keys({key::ext(scan::right), key::ext(scan::right)});
     EXPECT_EQ(view_offset, 10);
-    EXPECT_EQ(text(3, 3, 4), "bcde") << dump();
+    EXPECT_EQ(text(3, 3, 4), "klmn") << dump(); // characters 11-14 of the line
 }
 
 TEST_F(ReportView, EscClosesTheViewAndRestoresTheOutline) {
