@@ -99,24 +99,18 @@ void cmd_file_save() {
 
 void cmd_calc() {
     build_working_calendar();
-    close_windows_to_outline();
+    // The menu closes before the outline is redrawn; a schedule that cannot
+    // be computed is reported on top of the redrawn outline.
+    defer_schedule_failure_report = true;
     bool scheduled = recalc_all_tasks() == 0 && recalc_all_projects() == 0;
-    if (scheduled) {
-        recalc_pending = 0;
-        check_conflicts();
-    }
+    defer_schedule_failure_report = false;
+    if (scheduled) recalc_pending = 0;
+    close_windows_to_outline();
+    if (scheduled) check_conflicts();
     draw_conflict_word();
     draw_calc_word();
-    if (screen_id == screen_message) {
-        // The engine has shown why the schedule stopped; draw what was
-        // computed under its box, then show the box again on top.
-        pop_window();
-        screen_id = pop_return_state();
-        draw_outline(outline_top, false);
-        error_box(schedule_overflow_message);
-        return;
-    }
     draw_outline(outline_top, false);
+    if (!scheduled) report_schedule_failure();
 }
 
 void cmd_exit() {
