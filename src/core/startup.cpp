@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/critical_error.h"
 #include "core/keys.h"
 #include "core/dispatch.h"
 #include "core/program.h"
@@ -19,8 +18,10 @@
 #include "platform/terminal.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
+#include "sched/schedule.h"
 #include "sched/outline_list.h"
 #include "sched/projects.h"
+#include "print/spool.h"
 #include "screen/boxes.h"
 #include "screen/frame.h"
 #include "screen/outline_view.h"
@@ -74,31 +75,20 @@ void allocate_tables() {
 namespace {
 
 // The title of a session without a file: the current directory and a
-// separator, refused (left empty) when it does not fit the path field.
+// separator.
 void set_path_to_current_directory() {
     std::error_code error;
     std::string dir = std::filesystem::current_path(error).string();
+    if (error) dir.clear();
     if (dir.empty() || dir.back() != '/') dir += '/';
-    std::memset(task_file_path, 0, sizeof task_file_path);
-    if (!error && dir.size() <= static_cast<size_t>(task_file_path_width))
-        std::memcpy(task_file_path, dir.data(), dir.size());
-    normalise_task_path();
+    normalise_task_path_from(dir.c_str());
 }
 
 void load_file_from_command_line(const char* argument) {
-    std::memset(task_file_path, 0, sizeof task_file_path);
-    if (std::strlen(argument) > static_cast<size_t>(task_file_path_width)) {
-        // A path that does not fit is refused, never cut to a different file.
+    if (normalise_task_path_from(argument) != 0) {
+        // A path that does not fit its fields is refused (its box is up),
+        // never cut to name a different file.
         set_path_to_current_directory();
-        close_windows_to_outline();
-        draw_title_line();
-        error_box("File name too long");
-        return;
-    }
-    std::strcpy(task_file_path, argument);
-    if (normalise_task_path() != 0) {
-        set_path_to_current_directory();
-        close_windows_to_outline();
         draw_title_line();
         return;
     }
@@ -120,7 +110,8 @@ void load_file_from_command_line(const char* argument) {
 } // namespace
 
 void start_program(const char* task_file_argument) {
-    install_critical_error_handler();
+    // Hard disk errors are classified where each file call fails (see
+    // critical_error.h); there is no handler to install.
     task_capacity = 500;
     resource_capacity = 50;
     project_capacity = 100;

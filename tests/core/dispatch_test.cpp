@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "sched/outline_list.h"
 #include "screen/video.h"
+#include "screen/boxes.h"
 #include "screen/windows.h"
 
 namespace {

@@ -8,7 +8,9 @@
 #include "harness/screen_test.h"
 #include "harness/task_fixture.h"
 #include "platform/keyboard.h"
+#include "core/program.h"
 #include "sched/outline_list.h"
+#include "screen/video.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "screen/video.h"
+#include "sched/outline_list.h"
 
 namespace {
 

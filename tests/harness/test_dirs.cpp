@@ -2,16 +2,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 std::string make_test_dir(const std::string& name) {
-    const char* base = std::getenv("QUARN_TEST_TMP");
-    fs::path root = base ? fs::path(base) : fs::temp_directory_path() / "quarn_tests";
-    fs::path dir = root / (name + "_" + std::to_string(getpid()));
+    // Task-file paths hold only 40 characters of directory, so the test
+    // directories are short: /tmp/qt<pid>/<n>. The name is kept in a file
+    // inside for whoever looks at a failed test's leftovers.
+    static int counter = 0;
+    fs::path dir = fs::path("/tmp") / ("qt" + std::to_string(getpid())) / std::to_string(++counter);
     fs::remove_all(dir);
     fs::create_directories(dir);
+    std::ofstream(dir / ".test-name") << name << "\n";
     return dir.string();
 }
 
