@@ -183,11 +183,13 @@ void translate_extended_key(uint8_t scan_code) {
         if (entry.scan != scan_code) continue;
         int16_t command = entry.command[col];
         if (command == menu_to_left) {
-            open_menu_screen(screen_id == screen_menu_file ? screen_menu_print
-                                                           : static_cast<int16_t>(screen_id - 1));
+            int16_t left = screen_id == screen_menu_file ? int16_t{screen_menu_print}
+                                                         : static_cast<int16_t>(screen_id - 1);
+            open_menu_screen(left);
         } else if (command == menu_to_right) {
-            open_menu_screen(screen_id == screen_menu_print ? screen_menu_file
-                                                            : static_cast<int16_t>(screen_id + 1));
+            int16_t right = screen_id == screen_menu_print ? int16_t{screen_menu_file}
+                                                           : static_cast<int16_t>(screen_id + 1);
+            open_menu_screen(right);
         } else if (command == 46) {
             // Del does nothing in a yes/no field.
             const field_desc* field = current_field_desc();

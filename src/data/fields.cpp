@@ -1,5 +1,6 @@
 #include "data/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -63,16 +64,22 @@ void write_decimal_field(char* field, int width, int decimals, double value) {
 void write_fixed_field(char* field, int width, double scaled) {
     double hi = static_cast<double>(field_max_digits(width));
     double lo = static_cast<double>(field_min_digits(width));
-    if (!(scaled <= hi)) scaled = std::isnan(scaled) ? 0.0 : hi;
+    if (std::isnan(scaled)) scaled = 0.0;
+    if (scaled > hi) scaled = hi;
     if (scaled < lo) scaled = lo;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%*.0f", width, scaled);
-    // Rounding in printf can still produce one digit too many at the edge
-    // (for example 999999.6 in a 6-wide field); clamp once more in digits.
-    if (static_cast<int>(std::strlen(buf)) > width)
-        std::snprintf(buf, sizeof buf, "%*ld", width, scaled > 0 ? field_max_digits(width)
-                                                                  : field_min_digits(width));
-    std::memcpy(field, buf, static_cast<size_t>(width));
+    // to_chars rounds exactly as "%.0f" does, at a fraction of the cost of
+    // printf; the engine writes thousands of these fields per Calc.
+    char digits[32];
+    auto result = std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
+    auto length = static_cast<int>(result.ptr - digits);
+    if (length > width) {
+        // Rounding can still add a digit at the edge (999999.6 in 6 places).
+        write_integer_field(field, width, scaled > 0 ? field_max_digits(width)
+                                                     : field_min_digits(width));
+        return;
+    }
+    std::memset(field, ' ', static_cast<size_t>(width - length));
+    std::memcpy(field + (width - length), digits, static_cast<size_t>(length));
 }
 
 void write_integer_field(char* field, int width, long value) {

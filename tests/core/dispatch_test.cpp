@@ -144,8 +144,14 @@ TEST_F(Refusals, EveryEditRefusalShowsItsMessageAndReturnsToWhereItCameFrom) {
         if (c.project_outline) {
             project_outline_mode = 1;
             build_outline_list();
+            keys({key::ext(scan::ctrl_home)});
+            ASSERT_EQ(outline_current, 0);
         }
         for (int i = 0; i < c.line_downs; ++i) keys({down});
+        if (c.project_outline) {
+            ASSERT_EQ(outline_current_kind, kind_project) << dump();
+            ASSERT_EQ(current_project, all_other_project) << dump();
+        }
         for (const key& k : c.command) keys({k});
         ASSERT_EQ(screen_id, 12) << dump();
         EXPECT_TRUE(screen_contains(c.message)) << dump();

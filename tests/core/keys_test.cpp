@@ -207,7 +207,9 @@ TEST_F(KeyTranslation, FormFieldsAcceptByDisplayKind) {
         command_code = 0;
         translate_character(c.key);
         EXPECT_EQ(command_code, c.command) << "field " << c.field << " key " << int(c.key);
-        if (c.command == 45) EXPECT_EQ(last_key, c.stored) << "field " << c.field;
+        if (c.command == 45) {
+            EXPECT_EQ(last_key, c.stored) << "field " << c.field;
+        }
     }
 }
 

@@ -101,7 +101,9 @@ TEST_F(StartupDeath, MissingConfigurationEndsTheProgram) {
 TEST_F(Startup, WithoutAFileTheTitleShowsTheCurrentDirectory) {
     start();
     std::string cwd = std::filesystem::current_path().string() + "/";
-    EXPECT_NE(row(2).find(" " + cwd + " "), std::string::npos) << dump();
+    // The directory and its separator, then the name a file gets before it
+    // is named.
+    EXPECT_NE(row(2).find(" " + cwd + "????????.TSK "), std::string::npos) << dump();
     EXPECT_EQ(outline_count, 0);
 }
 

@@ -2,20 +2,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 std::string make_test_dir(const std::string& name) {
     // Task-file paths hold only 40 characters of directory, so the test
-    // directories are short: /tmp/qt<pid>/<n>. The name is kept in a file
-    // inside for whoever looks at a failed test's leftovers.
+    // directories are short: /tmp/qt<pid>/<n>; the name is not part of it.
     static int counter = 0;
     fs::path dir = fs::path("/tmp") / ("qt" + std::to_string(getpid())) / std::to_string(++counter);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / ".test-name") << name << "\n";
+    (void)name;
     return dir.string();
 }
 

@@ -19,7 +19,7 @@ TEST(term_driver, captures_text_colours_keys_and_exit_status) {
     ASSERT_TRUE(term.wait_for_text("xterm-256color")) << term.screen_dump();
     EXPECT_EQ(term.row(1).substr(0, 6), "Hi \xE2\x95\x94");
     EXPECT_EQ(term.row(1).size(), std::string("Hi \xE2\x95\x94 xterm-256color").size() + 61);
-    EXPECT_NE(term.row(2).find("driver"), std::string::npos) << term.screen_dump();
+    EXPECT_NE(term.row(2).find(options.working_dir), std::string::npos) << term.screen_dump();
 
     auto cells = term.screen_cells();
     ASSERT_EQ(cells.size(), 25u);
