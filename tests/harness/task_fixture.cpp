@@ -17,6 +17,10 @@ resource_rec& task_fixture::add_resource(const char* label, const char* name,
     set_text_field(r.label, sizeof r.label, label);
     set_text_field(r.start_date, sizeof r.start_date, start_mmddyy);
     set_text_field(r.hourly_rate, sizeof r.hourly_rate, rate);
+    // As a committed resource form leaves them: no unscheduled work, the
+    // whole week for tasks.
+    std::memcpy(r.total_unsch_hours, "    0", 5);
+    std::memcpy(r.sch_task_eff, "10000", 5);
     resources.push_back(r);
     return resources.back();
 }

@@ -18,7 +18,7 @@ struct task_fixture {
     task_fixture(); // Monday-Friday, 8.00 hours, no holidays
 
     resource_rec& add_resource(const char* label, const char* name, const char* start_mmddyy,
-                               const char* rate = "  1000");
+                               const char* rate = " 1000");
     project_rec& add_project(const char* label, const char* description,
                              const char* commit_mmddyy = "");
     task_rec& add_task(const char* resource, const char* label, const char* description,

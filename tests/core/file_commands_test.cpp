@@ -1,0 +1,153 @@
+// Calc, Save, New and help from the main screen, end to end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/menus.h"
+#include "core/program.h"
+#include "data/fields.h"
+#include "data/tables.h"
+#include "harness/screen_test.h"
+#include "harness/task_fixture.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "sched/outline_list.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace {
+
+const key esc = key(static_cast<char>(27));
+
+class FileCommands : public screen_test {
+  protected:
+    void load_plan(const char* second_task_hours = "  1600") {
+        task_fixture f;
+        f.add_resource("ANN", "Ann Archer", "122226");
+        f.add_project("ALPHA", "Project Alpha", "122326");
+        f.add_task("ANN", "T1", "First task", "   800", "ALPHA");
+        f.add_task("ANN", "T2", "Second task", second_task_hours, "ALPHA");
+        write_file("PLAN.TSK", f.bytes());
+        start("PLAN");
+    }
+    // The saved task record `index` of PLAN.TSK.
+    task_rec saved_task(int index) {
+        std::string bytes = read_file("PLAN.TSK");
+        task_rec t{};
+        size_t offset = 580 + 105 * 1 + 524 * 1 + sizeof(task_rec) * static_cast<size_t>(index);
+        if (bytes.size() >= offset + sizeof t) std::memcpy(&t, bytes.data() + offset, sizeof t);
+        return t;
+    }
+};
+
+TEST_F(FileCommands, CalcThenSaveWritesTheSchedule) {
+    load_plan();
+    EXPECT_EQ(std::string(saved_task(0).est_start, 6), std::string(6, '\0'));
+    keys({key::ext(scan::f5)});
+    EXPECT_EQ(recalc_pending, 0);
+    EXPECT_EQ(file_changed, -1);
+    ASSERT_EQ(screen_id, 0) << dump();
+    keys({key::ext(scan::f4)});
+    EXPECT_EQ(file_changed, 0);
+    task_rec first = saved_task(0);
+    task_rec second = saved_task(1);
+    // A whole day of work ends on the next working day with no fraction
+    // used; the next task starts there.
+    EXPECT_EQ(std::string(first.est_start, 6), "122226");
+    EXPECT_EQ(std::string(first.est_end, 6), "122326");
+    EXPECT_EQ(std::string(second.est_start, 6), "122326");
+    EXPECT_EQ(std::string(second.est_end, 6), "122526");
+    EXPECT_EQ(std::string(first.adj_hrs_remaining, 6), "   800");
+    EXPECT_EQ(std::string(first.predicted_cost, 7), "   8000");
+    // The project's commit date (23 Dec) is before the second task's end.
+    EXPECT_EQ(get_flag_word(second.commit_conflict), -1);
+    EXPECT_EQ(conflicts_present, -1);
+    EXPECT_EQ(attr(25, 46), role_attribute(role_bar_alert)) << "Conflict lit";
+    EXPECT_EQ(attr(25, 57), role_attribute(role_bar_normal)) << "Calc not lit";
+}
+
+TEST_F(FileCommands, CalcFromTheFileMenuClosesTheMenu) {
+    load_plan();
+    keys({'F', 'C'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_EQ(std::string(task_table[1].est_end, 6), "122526");
+}
+
+TEST_F(FileCommands, AScheduleBeyondTheCalendarKeepsCalcLitAndTheProgramRunning) {
+    load_plan("999999");
+    keys({key::ext(scan::f5)});
+    ASSERT_EQ(screen_id, 12) << dump();
+    EXPECT_TRUE(screen_contains("Task duration exceeded internal calendar capacity.")) << dump();
+    EXPECT_EQ(recalc_pending, -1);
+    EXPECT_EQ(attr(25, 57), role_attribute(role_bar_alert)) << "Calc stays lit";
+    keys({'x'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_FALSE(quit());
+}
+
+TEST_F(FileCommands, NewEmptiesTheWorkingSet) {
+    load_plan();
+    keys({'F', 'N'});
+    EXPECT_EQ(task_count, 0);
+    EXPECT_EQ(resource_count, 0);
+    EXPECT_EQ(project_count, 0);
+    EXPECT_EQ(outline_count, 0);
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(file_changed, 0);
+    EXPECT_FALSE(screen_contains("Ann Archer")) << dump();
+    EXPECT_TRUE(screen_contains("????????.TSK")) << dump();
+    EXPECT_EQ(text(25, 2, 13), "R50 P100 T500");
+    keys({key::ext(scan::f4)});
+    EXPECT_TRUE(screen_contains("Must enter file description and name")) << dump();
+}
+
+TEST_F(FileCommands, SaveFromTheMenuClosesItAndWritesTheFile) {
+    load_plan();
+    std::string before = read_file("PLAN.TSK");
+    keys({'F', 'S'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_EQ(read_file("PLAN.TSK"), before) << "nothing changed, same bytes";
+}
+
+class Help : public screen_test {};
+
+TEST_F(Help, F1FromAnyScreenAndBackToExactlyWhereItWas) {
+    task_fixture f;
+    f.add_resource("ANN", "Ann Archer", "122226");
+    f.add_task("ANN", "T1", "First task");
+    write_file("PLAN.TSK", f.bytes());
+    start("PLAN");
+    struct {
+        const char* name;
+        std::vector<key> setup;
+        int16_t screen;
+    } cases[] = {
+        {"outline", {}, 0},
+        {"file menu", {'F', key::ext(scan::down)}, 2},
+        {"print menu", {'P'}, 8},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const key& k : c.setup) keys({k});
+        ASSERT_EQ(screen_id, c.screen);
+        std::string before(reinterpret_cast<char*>(video_memory), sizeof video_memory);
+        int8_t item = menu_item;
+        keys({key::ext(scan::f1)});
+        EXPECT_EQ(screen_id, 15);
+        std::string page1(reinterpret_cast<char*>(video_memory), sizeof video_memory);
+        keys({key::ext(scan::pgdn)});
+        EXPECT_NE(std::string(reinterpret_cast<char*>(video_memory), sizeof video_memory), page1);
+        keys({esc});
+        EXPECT_EQ(screen_id, c.screen);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(video_memory), sizeof video_memory), before)
+            << dump();
+        EXPECT_EQ(menu_item, item);
+        if (c.screen != 0) keys({esc});
+    }
+}
+
+} // namespace
