@@ -1,7 +1,20 @@
-# Copies each of FILES from FROM to TO unless TO already holds it.
-file(MAKE_DIRECTORY ${TO})
+# Copies each of FILES from FROM to TO, unless the copy in TO was changed
+# since it was put there (a demo edited and saved by its user is kept). The
+# version last copied is remembered in FROM/.copied/.
+file(MAKE_DIRECTORY ${TO} ${FROM}/.copied)
 foreach(f ${FILES})
+  set(copy_it FALSE)
   if(NOT EXISTS ${TO}/${f})
+    set(copy_it TRUE)
+  elseif(EXISTS ${FROM}/.copied/${f})
+    file(SHA256 ${TO}/${f} current)
+    file(SHA256 ${FROM}/.copied/${f} copied)
+    if(current STREQUAL copied)
+      set(copy_it TRUE)
+    endif()
+  endif()
+  if(copy_it)
     file(COPY ${FROM}/${f} DESTINATION ${TO})
+    file(COPY ${FROM}/${f} DESTINATION ${FROM}/.copied)
   endif()
 endforeach()

@@ -6,8 +6,8 @@
 #   DEMO.TSK   from demo_tsk.txt
 # They are written to build/share (what the terminal tests use) and copied
 # to build/demo, the work directory the README's run command starts QUARN
-# in. A file already in build/demo is left alone, so a demo that was edited
-# and saved there survives a rebuild; delete build/demo to get it afresh.
+# in. A file in build/demo that its user changed (a demo edited and saved)
+# is left alone on a rebuild; delete it to get the shipped one again.
 
 add_executable(make_share ${CMAKE_SOURCE_DIR}/tools/make_share.cpp)
 target_link_libraries(make_share PRIVATE quarn_lib)
