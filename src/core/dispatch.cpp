@@ -24,7 +24,9 @@ void (*reenter_field_hook)() = nullptr;
 
 namespace {
 
-const menu_def& current_menu() { return menus[open_menu]; }
+const menu_def& current_menu() {
+    return menus[open_menu];
+}
 
 void draw_open_pull_down(bool full) {
     const menu_def& menu = current_menu();
@@ -48,7 +50,9 @@ void cmd_menu_show() {
     draw_open_pull_down(true);
 }
 
-void cmd_menu_close() { close_windows_to_outline(); }
+void cmd_menu_close() {
+    close_windows_to_outline();
+}
 
 namespace {
 
@@ -64,8 +68,12 @@ void move_menu_highlight(int step) {
 
 } // namespace
 
-void cmd_menu_down() { move_menu_highlight(1); }
-void cmd_menu_up() { move_menu_highlight(-1); }
+void cmd_menu_down() {
+    move_menu_highlight(1);
+}
+void cmd_menu_up() {
+    move_menu_highlight(-1);
+}
 
 void cmd_message_close() {
     pop_window();
@@ -78,7 +86,9 @@ void cmd_message_close() {
     }
 }
 
-void cmd_program_info() { show_program_info(); }
+void cmd_program_info() {
+    show_program_info();
+}
 
 void cmd_file_new() {
     new_task_file();
@@ -161,43 +171,118 @@ void cmd_edit_project() {
 
 void dispatch_command(int16_t code) {
     switch (code) {
-    case 2: cmd_menu_show(); break;
-    case 3: cmd_menu_close(); break;
-    case 4: cmd_menu_down(); break;
-    case 5: cmd_menu_up(); break;
-    case 7: cmd_file_new(); break;
-    case 8: cmd_file_save(); break;
-    case 10: cmd_calc(); break;
-    case 12: cmd_exit(); break;
-    case 13: cmd_edit_task(); break;
-    case 14: cmd_edit_resource(); break;
-    case 15: cmd_edit_project(); break;
-    case 53: cmd_message_close(); break;
-    case 54: cmd_line_down(); break;
-    case 55: cmd_line_up(); break;
-    case 61: cmd_view_page_up(); break;
-    case 62: cmd_view_page_down(); break;
-    case 63: cmd_view_left(); break;
-    case 64: cmd_view_right(); break;
-    case 65: cmd_view_line_up(); break;
-    case 66: cmd_view_line_down(); break;
-    case 67: cmd_view_top(); break;
-    case 68: cmd_view_bottom(); break;
-    case 70: cmd_view_close(); break;
-    case 71: cmd_page_up(); break;
-    case 72: cmd_page_down(); break;
-    case 73: cmd_first_line(); break;
-    case 74: cmd_last_line(); break;
-    case 75: cmd_scroll_left(); break;
-    case 76: cmd_scroll_right(); break;
-    case 77: cmd_scroll_home(); break;
-    case 78: cmd_scroll_end(); break;
-    case 81: cmd_program_info(); break;
-    case 83: open_help(); break;
-    case 84: help_next_page(); break;
-    case 85: help_previous_page(); break;
-    case 86: close_help(); break;
-    case 91: cmd_cancel_print_job(); break;
-    default: break; // commands of screens still to come
+    case 2:
+        cmd_menu_show();
+        break;
+    case 3:
+        cmd_menu_close();
+        break;
+    case 4:
+        cmd_menu_down();
+        break;
+    case 5:
+        cmd_menu_up();
+        break;
+    case 7:
+        cmd_file_new();
+        break;
+    case 8:
+        cmd_file_save();
+        break;
+    case 10:
+        cmd_calc();
+        break;
+    case 12:
+        cmd_exit();
+        break;
+    case 13:
+        cmd_edit_task();
+        break;
+    case 14:
+        cmd_edit_resource();
+        break;
+    case 15:
+        cmd_edit_project();
+        break;
+    case 53:
+        cmd_message_close();
+        break;
+    case 54:
+        cmd_line_down();
+        break;
+    case 55:
+        cmd_line_up();
+        break;
+    case 61:
+        cmd_view_page_up();
+        break;
+    case 62:
+        cmd_view_page_down();
+        break;
+    case 63:
+        cmd_view_left();
+        break;
+    case 64:
+        cmd_view_right();
+        break;
+    case 65:
+        cmd_view_line_up();
+        break;
+    case 66:
+        cmd_view_line_down();
+        break;
+    case 67:
+        cmd_view_top();
+        break;
+    case 68:
+        cmd_view_bottom();
+        break;
+    case 70:
+        cmd_view_close();
+        break;
+    case 71:
+        cmd_page_up();
+        break;
+    case 72:
+        cmd_page_down();
+        break;
+    case 73:
+        cmd_first_line();
+        break;
+    case 74:
+        cmd_last_line();
+        break;
+    case 75:
+        cmd_scroll_left();
+        break;
+    case 76:
+        cmd_scroll_right();
+        break;
+    case 77:
+        cmd_scroll_home();
+        break;
+    case 78:
+        cmd_scroll_end();
+        break;
+    case 81:
+        cmd_program_info();
+        break;
+    case 83:
+        open_help();
+        break;
+    case 84:
+        help_next_page();
+        break;
+    case 85:
+        help_previous_page();
+        break;
+    case 86:
+        close_help();
+        break;
+    case 91:
+        cmd_cancel_print_job();
+        break;
+    default:
+        break; // commands of screens still to come
     }
 }

@@ -19,7 +19,16 @@ constexpr int16_t menu_to_left = -1;
 constexpr int16_t menu_to_right = -2;
 
 // Columns of the extended-key table.
-enum column { outline_col, menu_col, form_col, choice_col, popup_col, move_col, report_col, help_col };
+enum column {
+    outline_col,
+    menu_col,
+    form_col,
+    choice_col,
+    popup_col,
+    move_col,
+    report_col,
+    help_col
+};
 
 struct extended_entry {
     uint8_t scan;
@@ -58,13 +67,20 @@ constexpr char menu_letters[menu_count + 1] = "FEADRCP";
 
 int column_for_screen(int16_t screen) {
     switch (screen) {
-    case screen_outline: return outline_col;
-    case screen_form: return form_col;
-    case screen_choice: return choice_col;
-    case screen_popup: return popup_col;
-    case screen_move: return move_col;
-    case screen_report: return report_col;
-    case screen_help: return help_col;
+    case screen_outline:
+        return outline_col;
+    case screen_form:
+        return form_col;
+    case screen_choice:
+        return choice_col;
+    case screen_popup:
+        return popup_col;
+    case screen_move:
+        return move_col;
+    case screen_report:
+        return report_col;
+    case screen_help:
+        return help_col;
     default:
         if (screen >= screen_menu_file && screen <= screen_menu_print) return menu_col;
         return -1;
@@ -83,7 +99,9 @@ int16_t menu_screen_for_letter(uint8_t letter) {
     return 0;
 }
 
-uint8_t upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t upper(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
 
 void translate_menu_character(uint8_t c) {
     const menu_def& menu = menus[screen_id - screen_menu_file];
@@ -107,10 +125,17 @@ void translate_menu_character(uint8_t c) {
 void translate_outline_character(uint8_t c) {
     if (c == 13) {
         switch (outline_current_kind) {
-        case 1: command_code = 13; break; // task line: edit task
-        case 2: command_code = 14; break; // resource line
-        case 0: command_code = 15; break; // project line
-        default: break;
+        case 1:
+            command_code = 13;
+            break; // task line: edit task
+        case 2:
+            command_code = 14;
+            break; // resource line
+        case 0:
+            command_code = 15;
+            break; // project line
+        default:
+            break;
         }
     } else if (c == 27) {
         command_code = 12;
@@ -146,7 +171,9 @@ void translate_form_character(uint8_t c) {
     last_key = c;
     bool accepted = false;
     switch (kind) {
-    case kind_text: accepted = c >= 32 && c <= 127; break;
+    case kind_text:
+        accepted = c >= 32 && c <= 127;
+        break;
     case kind_decimal:
         if (c == '.') {
             command_code = 94;
@@ -154,11 +181,20 @@ void translate_form_character(uint8_t c) {
         }
         accepted = c == ' ' || c == '-' || (c >= '0' && c <= '9');
         break;
-    case kind_date: accepted = c >= '0' && c <= '9'; break;
-    case kind_yes_no: accepted = c == 'Y' || c == 'N'; break;
-    case kind_active: accepted = c == 'A' || c == 'I'; break;
-    case kind_mode: accepted = c == 'C' || c == 'M'; break;
-    default: break;
+    case kind_date:
+        accepted = c >= '0' && c <= '9';
+        break;
+    case kind_yes_no:
+        accepted = c == 'Y' || c == 'N';
+        break;
+    case kind_active:
+        accepted = c == 'A' || c == 'I';
+        break;
+    case kind_mode:
+        accepted = c == 'C' || c == 'M';
+        break;
+    default:
+        break;
     }
     if (accepted) command_code = 45;
 }
@@ -207,22 +243,32 @@ void translate_character(uint8_t c) {
         return;
     }
     switch (screen_id) {
-    case screen_form: translate_form_character(c); return;
+    case screen_form:
+        translate_form_character(c);
+        return;
     case screen_choice:
-        if (c == 9) command_code = 37;
-        else if (c == 13) command_code = 50;
-        else if (c == 27) command_code = 36;
+        if (c == 9)
+            command_code = 37;
+        else if (c == 13)
+            command_code = 50;
+        else if (c == 27)
+            command_code = 36;
         return;
     case screen_popup:
-        if (c == 13) command_code = 52;
-        else if (c == 27) command_code = 36;
+        if (c == 13)
+            command_code = 52;
+        else if (c == 27)
+            command_code = 36;
         return;
-    default: break;
+    default:
+        break;
     }
     c = upper(c);
     last_key = c;
     switch (screen_id) {
-    case screen_outline: translate_outline_character(c); return;
+    case screen_outline:
+        translate_outline_character(c);
+        return;
     case screen_move:
         if (c == 13 || c == 27) {
             screen_id = screen_outline;

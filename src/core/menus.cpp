@@ -8,7 +8,7 @@ int8_t previous_menu_item = 0;
 
 namespace {
 
-const char* const file_items[] = {"Load  (F3)", "New",      "Save  (F4)", "Rename",
+const char* const file_items[] = {"Load  (F3)", "New",       "Save  (F4)", "Rename",
                                   "Calc  (F5)", "DOS shell", "Pgm Info",   "Exit"};
 const int16_t file_commands[] = {6, 7, 8, 16, 10, 11, 81, 12};
 
@@ -26,9 +26,9 @@ const char* const rearrange_items[] = {"Move task  (F7)", "Copy task",        "H
                                        "Display tasks",   "Resource outline", "Project outline"};
 const int16_t rearrange_commands[] = {24, 25, 26, 27, 28, 29};
 
-const char* const configure_items[] = {"Default Calendar", "Classifications", "General Defaults",
-                                       "Setup Printer",    "Task Fields",     "Resource Fields",
-                                       "Project Fields",   "Video"};
+const char* const configure_items[] = {
+    "Default Calendar", "Classifications", "General Defaults", "Setup Printer",
+    "Task Fields",      "Resource Fields", "Project Fields",   "Video"};
 const int16_t configure_commands[] = {30, 35, 31, 59, 89, 92, 93, 90};
 
 const char* const print_items[] = {"Outline  (F8)", "Resource assignments", "Project assignments",

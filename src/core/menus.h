@@ -8,12 +8,12 @@ extern int8_t menu_item;          // highlighted item, 0 = first
 extern int8_t previous_menu_item; // item highlighted before the last Up or Down
 
 struct menu_def {
-    const char* title;          // "File", ...
+    const char* title; // "File", ...
     int item_count;
-    int item_column;            // column of the items (one left of the hot letter)
+    int item_column; // column of the items (one left of the hot letter)
     int item_width;
-    const char* const* items;   // fixed-width item texts
-    const int16_t* commands;    // command code of each item
+    const char* const* items; // fixed-width item texts
+    const int16_t* commands;  // command code of each item
 };
 constexpr int menu_count = 7;
 extern const menu_def menus[menu_count];

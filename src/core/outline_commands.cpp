@@ -52,8 +52,7 @@ void cmd_page_up() {
 }
 
 void cmd_page_down() {
-    if (outline_top >= outline_count - outline_rows && outline_current >= outline_count - 1)
-        return;
+    if (outline_top >= outline_count - outline_rows && outline_current >= outline_count - 1) return;
     if (outline_count > outline_rows)
         outline_top = clamp_line(outline_top + outline_rows, 0, outline_count - outline_rows);
     outline_current = clamp_line(outline_current + outline_rows, 0, outline_count - 1);

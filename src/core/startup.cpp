@@ -5,23 +5,23 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/keys.h"
 #include "core/dispatch.h"
+#include "core/keys.h"
 #include "core/program.h"
 #include "data/config_file.h"
-#include "data/task_file.h"
 #include "data/tables.h"
+#include "data/task_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
+#include "print/spool.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
-#include "sched/schedule.h"
 #include "sched/outline_list.h"
 #include "sched/projects.h"
-#include "print/spool.h"
+#include "sched/schedule.h"
 #include "screen/boxes.h"
 #include "screen/frame.h"
 #include "screen/outline_view.h"
@@ -130,7 +130,9 @@ void start_program(const char* task_file_argument) {
     present();
 }
 
-bool key_waiting() { return key_byte_waiting(0); }
+bool key_waiting() {
+    return key_byte_waiting(0);
+}
 
 int idle_wait_ms() {
     using namespace std::chrono;

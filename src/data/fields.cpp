@@ -16,7 +16,8 @@ void set_text_field(char* field, int width, const char* text) {
 
 int text_field_length(const char* field, int width) {
     int n = 0;
-    while (n < width && field[n] != '\0') ++n;
+    while (n < width && field[n] != '\0')
+        ++n;
     return n;
 }
 
@@ -27,7 +28,8 @@ std::string text_field(const char* field, int width) {
 long read_integer_field(const char* field, int width) {
     int n = text_field_length(field, width);
     int i = 0;
-    while (i < n && (field[i] == ' ' || field[i] == '\t')) ++i;
+    while (i < n && (field[i] == ' ' || field[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < n && (field[i] == '-' || field[i] == '+')) {
         negative = field[i] == '-';
@@ -48,7 +50,8 @@ double read_decimal_field(const char* field, int width, int decimals) {
 
 long field_max_digits(int width) {
     long m = 1;
-    for (int i = 0; i < width; ++i) m *= 10;
+    for (int i = 0; i < width; ++i)
+        m *= 10;
     return m - 1;
 }
 
@@ -70,12 +73,13 @@ void write_fixed_field(char* field, int width, double scaled) {
     // to_chars rounds exactly as "%.0f" does, at a fraction of the cost of
     // printf; the engine writes thousands of these fields per Calc.
     char digits[32];
-    auto result = std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
+    auto result =
+        std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
     auto length = static_cast<int>(result.ptr - digits);
     if (length > width) {
         // Rounding can still add a digit at the edge (999999.6 in 6 places).
-        write_integer_field(field, width, scaled > 0 ? field_max_digits(width)
-                                                     : field_min_digits(width));
+        write_integer_field(field, width,
+                            scaled > 0 ? field_max_digits(width) : field_min_digits(width));
         return;
     }
     std::memset(field, ' ', static_cast<size_t>(width - length));

@@ -21,7 +21,9 @@ std::string text_field(const char* field, int width);
 int text_field_length(const char* field, int width);
 
 // True when the field's first byte is NUL.
-inline bool field_is_empty(const char* field) { return field[0] == '\0'; }
+inline bool field_is_empty(const char* field) {
+    return field[0] == '\0';
+}
 
 // Numeric fields -------------------------------------------------------------
 
@@ -55,6 +57,8 @@ int16_t get_flag_word(const char* word);
 void set_flag_word(char* word, int16_t value);
 
 // Fills the field with a single character (used for 'Y'/'N' flags and such).
-inline void set_flag_char(char* field, char value) { field[0] = value; }
+inline void set_flag_char(char* field, char value) {
+    field[0] = value;
+}
 
 #define FIELD_WIDTH(rec, field) static_cast<int>(sizeof(rec.field))

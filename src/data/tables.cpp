@@ -36,9 +36,11 @@ char file_list[file_list_capacity][9]{};
 int16_t file_list_count = 0;
 
 void reset_working_set() {
-    if (task_table) std::memset(task_table, 0, sizeof(task_rec) * static_cast<size_t>(task_capacity));
+    if (task_table)
+        std::memset(task_table, 0, sizeof(task_rec) * static_cast<size_t>(task_capacity));
     if (resource_table)
-        std::memset(resource_table, 0, sizeof(resource_rec) * static_cast<size_t>(resource_capacity));
+        std::memset(resource_table, 0,
+                    sizeof(resource_rec) * static_cast<size_t>(resource_capacity));
     if (project_table)
         std::memset(project_table, 0, sizeof(project_rec) * static_cast<size_t>(project_capacity));
     task_count = resource_count = project_count = 0;

@@ -12,8 +12,8 @@
 extern task_rec* task_table;
 extern resource_rec* resource_table;
 extern project_rec* project_table;
-extern outline_entry* outline_list;  // task + resource + project capacity entries
-extern uint32_t* resource_index;     // allocated as the original did; nothing uses it
+extern outline_entry* outline_list; // task + resource + project capacity entries
+extern uint32_t* resource_index;    // allocated as the original did; nothing uses it
 
 extern int32_t task_capacity;
 extern int32_t resource_capacity;

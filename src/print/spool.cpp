@@ -6,7 +6,9 @@
 
 // Printing to a port arrives with the print commands; until then a job can
 // only be ended.
-void spool_step() { cancel_print_job(); }
+void spool_step() {
+    cancel_print_job();
+}
 
 void cancel_print_job() {
     if (spool_file != nullptr) {

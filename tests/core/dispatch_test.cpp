@@ -14,8 +14,8 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sched/outline_list.h"
-#include "screen/video.h"
 #include "screen/boxes.h"
+#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace {
@@ -37,10 +37,10 @@ TEST_F(Menus, FileMenuOpensWithTheFirstItemHighlighted) {
         ASSERT_EQ(screen_id, 2) << dump();
         EXPECT_EQ(window_depth(), 1);
         EXPECT_EQ(text(3, 3, 10), "Load  (F3)") << dump();
-        uint8_t hot_on_highlight = static_cast<uint8_t>(
-            (role_attribute(role_bar_highlight) & 0x0F) | ((role_attribute(role_bar_normal) & 0x0F) << 4));
-        EXPECT_EQ(attr(3, 3), hot_on_highlight)
-            << "hot letter on the highlight";
+        uint8_t hot_on_highlight =
+            static_cast<uint8_t>((role_attribute(role_bar_highlight) & 0x0F) |
+                                 ((role_attribute(role_bar_normal) & 0x0F) << 4));
+        EXPECT_EQ(attr(3, 3), hot_on_highlight) << "hot letter on the highlight";
         EXPECT_EQ(attr(3, 4), role_attribute(role_bar_normal, true)) << "highlighted item";
         EXPECT_EQ(attr(4, 4), role_attribute(role_bar_normal)) << "other items";
         EXPECT_EQ(text(10, 3, 4), "Exit");
@@ -121,17 +121,38 @@ struct refusal_case {
 
 TEST_F(Refusals, EveryEditRefusalShowsItsMessageAndReturnsToWhereItCameFrom) {
     const refusal_case cases[] = {
-        {"task on a resource line", true, false, true, false, 0, {'E', 'T'},
-         "No task is highlighted", 3},
+        {"task on a resource line",
+         true,
+         false,
+         true,
+         false,
+         0,
+         {'E', 'T'},
+         "No task is highlighted",
+         3},
         {"no tasks", false, false, true, false, 0, {'E', 'T'}, "No tasks added yet", 3},
         {"no resources", false, false, false, false, 0, {'E', 'R'}, "Resource list is empty", 3},
         {"no projects", true, false, true, false, 0, {'E', 'P'}, "No projects added yet", 3},
-        {"resource line has no project", true, true, true, false, 0, {'E', 'P'},
-         "No connection to existing project", 3},
+        {"resource line has no project",
+         true,
+         true,
+         true,
+         false,
+         0,
+         {'E', 'P'},
+         "No connection to existing project",
+         3},
         {"all other", true, true, true, true, 3, {'E', 'P'}, "Cannot edit 'All Other'", 3},
         {"enter on all other", true, true, true, true, 3, {enter}, "Cannot edit 'All Other'", 0},
-        {"unnamed save", false, false, false, false, 0, {'F', 'S'},
-         "Must enter file description and name", 2},
+        {"unnamed save",
+         false,
+         false,
+         false,
+         false,
+         0,
+         {'F', 'S'},
+         "Must enter file description and name",
+         2},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,12 +168,14 @@ TEST_F(Refusals, EveryEditRefusalShowsItsMessageAndReturnsToWhereItCameFrom) {
             keys({key::ext(scan::ctrl_home)});
             ASSERT_EQ(outline_current, 0);
         }
-        for (int i = 0; i < c.line_downs; ++i) keys({down});
+        for (int i = 0; i < c.line_downs; ++i)
+            keys({down});
         if (c.project_outline) {
             ASSERT_EQ(outline_current_kind, kind_project) << dump();
             ASSERT_EQ(current_project, all_other_project) << dump();
         }
-        for (const key& k : c.command) keys({k});
+        for (const key& k : c.command)
+            keys({k});
         ASSERT_EQ(screen_id, 12) << dump();
         EXPECT_TRUE(screen_contains(c.message)) << dump();
         EXPECT_TRUE(screen_contains(" ERROR ")) << dump();

@@ -132,7 +132,8 @@ TEST_F(Help, F1FromAnyScreenAndBackToExactlyWhereItWas) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const key& k : c.setup) keys({k});
+        for (const key& k : c.setup)
+            keys({k});
         ASSERT_EQ(screen_id, c.screen);
         std::string before(reinterpret_cast<char*>(video_memory), sizeof video_memory);
         int8_t item = menu_item;

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/program.h"
 #include "data/tables.h"
 #include "harness/screen_test.h"
 #include "harness/task_fixture.h"
 #include "platform/keyboard.h"
-#include "core/program.h"
 #include "sched/outline_list.h"
 #include "screen/video.h"
 
@@ -76,7 +76,8 @@ TEST_F(OutlineMovement, CtrlEndOnALongOutlineShowsTheLastPage) {
 
 TEST_F(OutlineMovement, LineDownScrollsThePageOneLineAtATime) {
     load_outline_of(30);
-    for (int i = 0; i < 20; ++i) keys({down});
+    for (int i = 0; i < 20; ++i)
+        keys({down});
     EXPECT_EQ(outline_current, 20);
     EXPECT_EQ(outline_top, 0);
     keys({down});
@@ -85,7 +86,8 @@ TEST_F(OutlineMovement, LineDownScrollsThePageOneLineAtATime) {
     keys({up});
     EXPECT_EQ(outline_current, 20);
     EXPECT_EQ(outline_top, 1);
-    for (int i = 0; i < 30; ++i) keys({up});
+    for (int i = 0; i < 30; ++i)
+        keys({up});
     EXPECT_EQ(outline_current, 0);
     EXPECT_EQ(outline_top, 0);
     EXPECT_EQ(outline_current_kind, kind_resource);
@@ -103,7 +105,8 @@ TEST_F(OutlineMovement, HighlightFollowsThePointerColours) {
 
 TEST_F(OutlineMovement, ScrollingSidewaysStopsAtFiveHundred) {
     load_outline_of(3);
-    for (int i = 0; i < 120; ++i) keys({key::ext(scan::right)});
+    for (int i = 0; i < 120; ++i)
+        keys({key::ext(scan::right)});
     EXPECT_EQ(outline_offset, 500);
     keys({key::ext(scan::left)});
     EXPECT_EQ(outline_offset, 495);
@@ -117,7 +120,8 @@ TEST_F(OutlineMovement, ScrollingSidewaysStopsAtFiveHundred) {
 
 TEST_F(OutlineMovement, EmptyOutlineIgnoresMovement) {
     start();
-    for (uint8_t k : {scan::down, scan::up, scan::pgdn, scan::pgup, scan::ctrl_end, scan::ctrl_home})
+    for (uint8_t k :
+         {scan::down, scan::up, scan::pgdn, scan::pgup, scan::ctrl_end, scan::ctrl_home})
         keys({key::ext(k)});
     EXPECT_EQ(outline_current, 0);
     EXPECT_EQ(outline_top, 0);

@@ -15,8 +15,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
-#include "screen/video.h"
 #include "sched/outline_list.h"
+#include "screen/video.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ TEST_F(StartupDeath, NoMemoryForATableEndsWithItsName) {
                 set_allocation_failure_hook([size](size_t, size_t s) { return s == size; });
                 start_program(nullptr);
             },
-            ::testing::ExitedWithCode(3),
-            "")
+            ::testing::ExitedWithCode(3), "")
             << f.name;
     }
 }
@@ -94,8 +93,7 @@ TEST_F(StartupDeath, MissingConfigurationEndsTheProgram) {
             dup2(2, 1);
             start_program(nullptr);
         },
-        ::testing::ExitedWithCode(3),
-        "Configuration file QUARN.CFG not found");
+        ::testing::ExitedWithCode(3), "Configuration file QUARN.CFG not found");
 }
 
 TEST_F(Startup, WithoutAFileTheTitleShowsTheCurrentDirectory) {

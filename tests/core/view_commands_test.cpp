@@ -18,7 +18,8 @@ class ReportView : public screen_test {
         std::string report;
         for (int i = 0; i < lines; ++i) {
             std::string line = "Line " + std::to_string(i + 1);
-            while (static_cast<int>(line.size()) < width) line += static_cast<char>('a' + line.size() % 26);
+            while (static_cast<int>(line.size()) < width)
+                line += static_cast<char>('a' + line.size() % 26);
             report += line + "\r\n";
         }
         ASSERT_TRUE(load_report_view(report.data(), report.size()));

@@ -48,7 +48,8 @@ void free_tables() {
 
 void reset_program_for_test() {
     pop_all_windows();
-    while (return_state_depth() > 0) pop_return_state();
+    while (return_state_depth() > 0)
+        pop_return_state();
     free_tables();
     task_capacity = 500;
     resource_capacity = 50;
@@ -181,10 +182,13 @@ void screen_test::keys(std::initializer_list<key> sequence) {
 }
 
 void screen_test::type(const std::string& characters) {
-    for (char c : characters) keys({key(c)});
+    for (char c : characters)
+        keys({key(c)});
 }
 
-void screen_test::idle() { main_loop_pass(0); }
+void screen_test::idle() {
+    main_loop_pass(0);
+}
 
 std::string screen_test::row(int r) const {
     std::string out;
@@ -197,7 +201,9 @@ std::string screen_test::text(int r, int c, int length) const {
     return row(r).substr(static_cast<size_t>(c - 1), static_cast<size_t>(length));
 }
 
-uint8_t screen_test::attr(int r, int c) const { return video_memory[video_offset(r, c) + 1]; }
+uint8_t screen_test::attr(int r, int c) const {
+    return video_memory[video_offset(r, c) + 1];
+}
 
 bool screen_test::screen_contains(const std::string& wanted) const {
     for (int r = 1; r <= screen_rows; ++r)
@@ -212,14 +218,18 @@ std::string screen_test::dump() const {
         std::string line = row(r);
         for (char& ch : line) {
             auto b = static_cast<uint8_t>(ch);
-            if (b == 0xB3 || b == 0xBA) ch = '|';
-            else if (b == 0xC4 || b == 0xCD) ch = '-';
-            else if (b >= 0xB0 && b <= 0xDF) ch = '+';
-            else if (b < 32 || b > 126) ch = ' ';
+            if (b == 0xB3 || b == 0xBA)
+                ch = '|';
+            else if (b == 0xC4 || b == 0xCD)
+                ch = '-';
+            else if (b >= 0xB0 && b <= 0xDF)
+                ch = '+';
+            else if (b < 32 || b > 126)
+                ch = ' ';
         }
         out << (r < 10 ? " " : "") << r << " |" << line << "|\n";
     }
-    out << "cursor " << cursor.row << "," << cursor.column << (cursor.visible ? " shown" : " hidden")
-        << "  screen_id " << screen_id << "\n";
+    out << "cursor " << cursor.row << "," << cursor.column
+        << (cursor.visible ? " shown" : " hidden") << "  screen_id " << screen_id << "\n";
     return out.str();
 }

@@ -60,8 +60,11 @@ std::string task_fixture::bytes() const {
     set_text_field(desc, 40, description.c_str());
     out.append(desc, 40);
     out.append(reinterpret_cast<const char*>(&calendar), sizeof calendar);
-    for (const auto& p : projects) out.append(reinterpret_cast<const char*>(&p), sizeof p);
-    for (const auto& r : resources) out.append(reinterpret_cast<const char*>(&r), sizeof r);
-    for (const auto& t : tasks) out.append(reinterpret_cast<const char*>(&t), sizeof t);
+    for (const auto& p : projects)
+        out.append(reinterpret_cast<const char*>(&p), sizeof p);
+    for (const auto& r : resources)
+        out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    for (const auto& t : tasks)
+        out.append(reinterpret_cast<const char*>(&t), sizeof t);
     return out;
 }

@@ -21,4 +21,6 @@ scoped_cwd::scoped_cwd(const std::string& dir) : previous_(fs::current_path().st
     fs::current_path(dir);
 }
 
-scoped_cwd::~scoped_cwd() { fs::current_path(previous_); }
+scoped_cwd::~scoped_cwd() {
+    fs::current_path(previous_);
+}
