@@ -264,6 +264,9 @@ void dispatch_command(int16_t code) {
     case 78:
         cmd_scroll_end();
         break;
+    case 79:
+        update_resources();
+        break;
     case 81:
         cmd_program_info();
         break;

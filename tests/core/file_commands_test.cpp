@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/dispatch.h"
 #include "core/menus.h"
 #include "core/program.h"
 #include "data/fields.h"
@@ -13,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "sched/outline_list.h"
+#include "screen/report_view.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
@@ -113,6 +115,49 @@ TEST_F(FileCommands, SaveFromTheMenuClosesItAndWritesTheFile) {
     EXPECT_EQ(read_file("PLAN.TSK"), before) << "nothing changed, same bytes";
 }
 
+TEST_F(FileCommands, UpdateResourcesMovesEveryStartToTheNextWorkingDay) {
+    task_fixture f;
+    f.add_resource("ANN", "Ann Archer", "010590");
+    f.add_resource("BOB", "Bob Baker", "061595");
+    f.add_task("ANN", "T1", "First task");
+    write_file("OLD.TSK", f.bytes());
+    start("OLD");
+    EXPECT_TRUE(screen_contains("Bob Baker")) << dump();
+    keys({key::ext(scan::f6)});
+    ASSERT_EQ(screen_id, 0) << dump();
+    EXPECT_TRUE(screen_contains("Bob Baker")) << dump();
+    // Today is Tuesday 22 December 2026, a working day.
+    EXPECT_EQ(std::string(resource_table[0].start_date, 6), "122226");
+    EXPECT_EQ(std::string(resource_table[1].start_date, 6), "122226");
+    EXPECT_EQ(std::string(task_table[0].est_start, 6), "122226");
+    EXPECT_EQ(file_changed, -1);
+    EXPECT_EQ(recalc_pending, 0);
+    EXPECT_EQ(screen_id, 0);
+}
+
+TEST_F(FileCommands, AutoUpdateRunsUpdateResourcesAfterTheLoad) {
+    config_image c = test_config();
+    c.auto_update[0] = 'Y';
+    write_config(c);
+    task_fixture f;
+    f.add_resource("ANN", "Ann Archer", "010590");
+    f.add_task("ANN", "T1", "First task");
+    write_file("OLD.TSK", f.bytes());
+    start("OLD");
+    EXPECT_EQ(std::string(resource_table[0].start_date, 6), "122226");
+    EXPECT_EQ(std::string(task_table[0].est_end, 6), "122326");
+    EXPECT_EQ(file_changed, -1) << "the update is an unsaved change";
+    EXPECT_EQ(screen_id, 0) << dump();
+}
+
+TEST_F(FileCommands, CancelPrintJobWithNoJobJustClosesTheMenu) {
+    load_plan();
+    keys({'P', 'C'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_EQ(spool_active, 0);
+}
+
 class Help : public screen_test {};
 
 TEST_F(Help, F1FromAnyScreenAndBackToExactlyWhereItWas) {
@@ -149,6 +194,21 @@ TEST_F(Help, F1FromAnyScreenAndBackToExactlyWhereItWas) {
         EXPECT_EQ(menu_item, item);
         if (c.screen != 0) keys({esc});
     }
+}
+
+TEST_F(Help, F1FromTheReportViewReturnsToIt) {
+    start();
+    std::string report = "First line\r\nSecond line\r\n";
+    ASSERT_TRUE(load_report_view(report.data(), report.size()));
+    show_report_view();
+    std::string before(reinterpret_cast<char*>(video_memory), sizeof video_memory);
+    keys({key::ext(scan::f1)});
+    EXPECT_EQ(screen_id, 15);
+    keys({key::ext(scan::pgup), esc});
+    EXPECT_EQ(screen_id, 14);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(video_memory), sizeof video_memory), before);
+    keys({esc});
+    EXPECT_EQ(screen_id, 0);
 }
 
 } // namespace
