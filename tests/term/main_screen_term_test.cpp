@@ -7,17 +7,11 @@
 
 #include "harness/term_driver.h"
 #include "harness/test_dirs.h"
+#include "term/shipped_config.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A work directory holding the shipped configuration.
-std::string work_dir_with_config(const std::string& name) {
-    std::string dir = make_test_dir(name);
-    fs::copy_file(fs::path(QUARN_SHARE_DIR) / "QUARN.CFG", fs::path(dir) / "QUARN.CFG");
-    return dir;
-}
 
 // The code point of the character in a cell, for box-drawing checks.
 bool cell_is(term_session& t, int row, int column, const std::string& utf8) {

@@ -12,16 +12,11 @@
 #include "harness/task_fixture.h"
 #include "harness/term_driver.h"
 #include "harness/test_dirs.h"
+#include "term/shipped_config.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string work_dir_with_config(const std::string& name) {
-    std::string dir = make_test_dir(name);
-    fs::copy_file(fs::path(QUARN_SHARE_DIR) / "QUARN.CFG", fs::path(dir) / "QUARN.CFG");
-    return dir;
-}
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary)
