@@ -41,12 +41,15 @@ template <typename F> void for_each_run(const rectangle& r, F copy) {
     }
 }
 
+// The program cannot go on without the window. It ends with a non-zero
+// status: the message says it failed, so the status must not say success.
 [[noreturn]] void window_allocation_failed() {
     reset_screen(); // clears the text window and leaves a plain screen
+    present();
     close_terminal();
     std::fputs("Error on calloc in function push_window\n", stdout);
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(window_failure_status);
 }
 
 } // namespace

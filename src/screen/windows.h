@@ -13,7 +13,10 @@ constexpr int window_stack_limit = 9;
 // is (row, column). Each entry is one heap block: row, column, height, width
 // (one byte each), then the cells row after row, character and attribute, as
 // in video memory. Cells off the screen are saved as zero and never restored.
+// When the block cannot be allocated the program ends with
+// "Error on calloc in function push_window" and window_failure_status.
 void push_window(int row, int column, int height, int width);
+constexpr int window_failure_status = 1;
 // Restores the top rectangle and drops it; nothing when the stack is empty.
 void pop_window();
 void pop_all_windows();

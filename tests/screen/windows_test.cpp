@@ -107,13 +107,13 @@ TEST_F(window_stack, a_rectangle_past_the_screen_edge_is_saved_where_it_is_on_sc
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(window_stack, failed_allocation_ends_the_program_with_status_zero) {
+TEST_F(window_stack, failed_allocation_ends_the_program_with_a_failure_status) {
     EXPECT_EXIT(
         {
             set_allocation_failure_hook([](size_t, size_t) { return true; });
             push_window(1, 1, 3, 3);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(window_stack, return_states_come_back_in_reverse_order) {
