@@ -73,11 +73,7 @@ void show_program_info() {
     clear_window();
     set_window(1, 1, 25, 80);
     draw_box(20, 8, 60, 17);
-    set_cursor(10, 20);
-    put_char(box::tee_left);
-    repeat_char(39, box::horizontal);
-    set_cursor(10, 60);
-    put_char(box::tee_right);
+    draw_separator(10, 20, 60);
     put_at(9, 22, "QUARN PROGRAM INFORMATION");
     put_at(11, 28, "QUARN Work Tracking Tool");
     put_at(12, 34, "Version 1.11");

@@ -132,14 +132,6 @@ const help_page_layout pages[help_page_count] = {
 
 constexpr int divider_column = 35;
 
-void separator(int row) {
-    set_cursor(row, 1);
-    put_char(box::tee_left);
-    repeat_char(78, box::horizontal);
-    set_cursor(row, 80);
-    put_char(box::tee_right);
-}
-
 // The column-35 divider from the row-3 separator down to `bottom`, crossing
 // the page's own separator.
 void divider(int separator_row, int bottom) {
@@ -166,14 +158,14 @@ void draw_help_page(int p) {
     set_role_colours(role_help, false);
     clear_window();
     draw_box(1, 1, 80, 25);
-    separator(3);
+    draw_separator(3, 1, 80);
 
     set_cursor(25, 10);
     put_char(box::tee_right);
     put_string(bottom_hint);
     put_char(box::tee_left);
 
-    if (layout.separator_row) separator(layout.separator_row);
+    if (layout.separator_row) draw_separator(layout.separator_row, 1, 80);
     if (layout.divider_bottom) divider(layout.separator_row, layout.divider_bottom);
 
     char number[] = "Page 0 of 4";

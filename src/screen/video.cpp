@@ -229,6 +229,14 @@ void draw_box(int left, int top, int right, int bottom) {
     }
 }
 
+void draw_separator(int row, int left, int right) {
+    set_cursor(row, left);
+    put_char(box::tee_left);
+    repeat_char(right - left - 1, box::horizontal);
+    set_cursor(row, right);
+    put_char(box::tee_right);
+}
+
 void set_cursor_visible(int flag) {
     cursor.visible = flag != 0;
     if (!cursor.visible) {

@@ -68,6 +68,9 @@ void scroll_region(int top, int left, int bottom, int right, int lines, scroll_d
                    uint8_t attribute);
 
 void draw_box(int left, int top, int right, int bottom);
+// The line under a window's title: a tee on each side border with a
+// horizontal line between them, in the current colours.
+void draw_separator(int row, int left, int right);
 
 void set_cursor_visible(int flag);
 void select_palette();

@@ -55,6 +55,7 @@ inline void show(char* choices, const char* pattern) {
 
 #include "platform/display.h"
 #include "screen/video.h"
+#include "video_cells.h"
 
 namespace fixture {
 
@@ -86,25 +87,15 @@ inline void mark_screen() {
     set_window(1, 1, 25, 80);
 }
 
-inline char cell(int row, int column) {
-    return static_cast<char>(video_memory[video_offset(row, column)]);
-}
-inline uint8_t attribute(int row, int column) {
-    return video_memory[video_offset(row, column) + 1];
-}
-
 // Characters of columns `from` to `to` of a row.
 inline std::string row_text(int row, int from = 1, int to = 80) {
-    std::string s;
-    for (int c = from; c <= to; ++c)
-        s += cell(row, c);
-    return s;
+    return cells::text(row, from, to - from + 1);
 }
 
 // True when every cell of columns from..to of the row has the attribute.
-inline bool row_attributes(int row, int from, int to, uint8_t attr) {
+inline bool row_attributes(int row, int from, int to, uint8_t attribute) {
     for (int c = from; c <= to; ++c)
-        if (attribute(row, c) != attr) return false;
+        if (cells::attr(row, c) != attribute) return false;
     return true;
 }
 

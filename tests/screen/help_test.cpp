@@ -8,47 +8,30 @@
 
 #include "core/program.h"
 #include "display_fixture.h"
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
 namespace {
 
-// The screen as 25 rows of UTF-8 text, line-drawing characters shown as
-// their glyphs.
-std::string glyph(unsigned char c) {
-    switch (c) {
-    case 0xDA:
-        return "┌";
-    case 0xBF:
-        return "┐";
-    case 0xC0:
-        return "└";
-    case 0xD9:
-        return "┘";
-    case 0xC4:
-        return "─";
-    case 0xB3:
-        return "│";
-    case 0xC3:
-        return "├";
-    case 0xB4:
-        return "┤";
-    case 0xC2:
-        return "┬";
-    case 0xC1:
-        return "┴";
-    case 0xC5:
-        return "┼";
-    default:
-        return std::string(1, static_cast<char>(c));
-    }
-}
-
+// A row of the screen as UTF-8 text, each byte shown as the terminal shows
+// it, so the pages below can be written with their frames.
 std::string screen_row(int row) {
     std::string s;
-    for (int c = 1; c <= 80; ++c)
-        s += glyph(static_cast<unsigned char>(fixture::cell(row, c)));
+    for (int c = 1; c <= 80; ++c) {
+        auto u = static_cast<uint32_t>(cp437_to_unicode(static_cast<uint8_t>(cells::ch(row, c))));
+        if (u < 0x80) {
+            s += static_cast<char>(u);
+        } else if (u < 0x800) {
+            s += static_cast<char>(0xC0 | (u >> 6));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            s += static_cast<char>(0xE0 | (u >> 12));
+            s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
     return s;
 }
 
@@ -223,7 +206,7 @@ void expect_page(const page_case& p) {
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column) {
             uint8_t want = in_heading(p, row, column) ? inverse : normal;
-            if (fixture::attribute(row, column) != want && wrong++ < 5)
+            if (cells::attr(row, column) != want && wrong++ < 5)
                 ADD_FAILURE() << "page " << p.page << " attribute at " << row << "," << column;
         }
 }
