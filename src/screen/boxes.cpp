@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int min_box_width = 20;
-// The widest box that still fits the screen: columns 1 to 79 plus the
-// shadow column of its window.
+// The widest box that still fits the screen: centred, a width of 78 puts
+// its frame in columns 1 and 79; one more would start it in column 0.
 constexpr int max_box_width = 78;
 
 int box_width(int length) {

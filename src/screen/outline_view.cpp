@@ -18,6 +18,7 @@ void draw_line_text(int row, int column, int foreground, int background) {
     set_colours(foreground, background);
     if (h > column - 3) {
         int from = h - (column - 3);
+        // An offset past its 0-500 range must still not read past the buffer.
         if (from > line_buffer_size - 76) from = line_buffer_size - 76;
         set_cursor(row, 3);
         put_chars(line_buffer + from, 76);

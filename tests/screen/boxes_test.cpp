@@ -45,7 +45,8 @@ TEST_F(message_boxes, error_box_geometry_follows_the_message_length) {
         EXPECT_EQ(block[0], 8);
         EXPECT_EQ(block[1], c.left);
         EXPECT_EQ(block[2], 5);
-        EXPECT_EQ(block[3], c.right - c.left + 1) << "the window takes the column after the box";
+        EXPECT_EQ(block[3], c.right - c.left + 1)
+            << "the window saves the whole box, both side borders";
         EXPECT_FALSE(cursor.visible);
         TearDown();
     }
