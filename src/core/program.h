@@ -54,5 +54,6 @@ void main_loop_pass(int wait_ms);
 bool key_waiting();
 void clock_tick();
 
-// Milliseconds until the clock should next be examined (the next second).
+// Milliseconds the main loop may wait for a key: 0 while the clock or the
+// key-state words are due (outside help), else until the next second.
 int idle_wait_ms();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "core/dispatch.h"
 #include "core/keys.h"
@@ -75,13 +74,10 @@ void allocate_tables() {
 namespace {
 
 // The title of a session without a file: the current directory and a
-// separator.
+// separator (the directory a bare file name is looked for in, which is "./"
+// when the current directory does not fit the file's path field).
 void set_path_to_current_directory() {
-    std::error_code error;
-    std::string dir = std::filesystem::current_path(error).string();
-    if (error) dir.clear();
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    normalise_task_path_from(dir.c_str());
+    normalise_task_path_from("");
 }
 
 void load_file_from_command_line(const char* argument) {
@@ -136,6 +132,11 @@ bool key_waiting() {
 
 int idle_wait_ms() {
     using namespace std::chrono;
+    // Work that is due runs on the next pass that finds no key, so keys
+    // typed without a pause (a held arrow key) do not stop the clock.
+    if (screen_id != screen_help &&
+        (clock_now() != clock_shown || keyboard_shift_state() != shift_state_copy))
+        return 0;
     auto now = system_clock::now().time_since_epoch();
     auto into_second = duration_cast<milliseconds>(now) % 1000;
     return static_cast<int>(1000 - into_second.count()) + 1;

@@ -332,12 +332,52 @@ decoded_key match_terminfo(const uint8_t* bytes, int count, const decoder_setup&
     return not_mine();
 }
 
+// An ordinary key pressed with Alt, as the PC reports it: Alt-letters and
+// Alt-digits, '-' and '=' have scan codes; with any other key Alt gives
+// nothing, so no Esc reaches a command from a held Alt.
+decoded_key alt_character(uint8_t c, int length) {
+    if (char letter = static_cast<char>(c); scan::alt_letter(letter) != 0)
+        return extended(scan::alt_letter(letter), length);
+    if (c >= '1' && c <= '9') return extended(static_cast<uint8_t>(0x78 + (c - '1')), length);
+    if (c == '0') return extended(0x81, length);
+    if (c == '-') return extended(0x82, length);
+    if (c == '=') return extended(0x83, length);
+    return taken(length);
+}
+
+// The scan code of an extended key with Alt added.
+uint8_t with_alt(uint8_t code) {
+    for (const pc_codes& c : scan_table)
+        if (code != 0 && (code == c.plain || code == c.shift || code == c.ctrl)) return c.alt;
+    return code;
+}
+
+decoded_key decode_escape(const uint8_t* bytes, int count, const decoder_setup& setup,
+                          bool more_may_follow);
+
+// Precondition: bytes[0..1] are Esc Esc. Terminals that send Alt as an Esc
+// prefix send Alt-Up as Esc followed by Up's own sequence.
+decoded_key parse_alt_sequence(const uint8_t* bytes, int count, const decoder_setup& setup,
+                               bool more_may_follow) {
+    if (count == 2) return more_may_follow ? need_more() : character(esc, 1);
+    if (bytes[2] != '[' && bytes[2] != 'O') return character(esc, 1);
+    decoded_key inner = decode_escape(bytes + 1, count - 1, setup, more_may_follow);
+    if (inner.status == decode_status::need_more) return inner;
+    if (inner.status != decode_status::complete || inner.length < 2) return character(esc, 1);
+    int length = inner.length + 1;
+    if (inner.toggle_insert) return extended(pc_scan_code(named_key::ins, mod_alt), length);
+    if (inner.count == 2) return extended(with_alt(inner.bytes[1]), length);
+    if (inner.count == 1) return alt_character(inner.bytes[0], length);
+    return taken(length);
+}
+
 decoded_key decode_escape(const uint8_t* bytes, int count, const decoder_setup& setup,
                           bool more_may_follow) {
     if (count == 1) return more_may_follow ? need_more() : character(esc, 1);
     uint8_t second = bytes[1];
     decoded_key d;
     bool known = true;
+    if (second == esc) return parse_alt_sequence(bytes, count, setup, more_may_follow);
     if (second == '[') {
         d = parse_csi(bytes, count, setup, known);
     } else if (second == 'O') {
@@ -346,8 +386,7 @@ decoded_key decode_escape(const uint8_t* bytes, int count, const decoder_setup& 
         decoded_key t = match_terminfo(bytes, count, setup, more_may_follow);
         if (t.status != decode_status::not_mine) return t;
         if (second == '\t') return named(named_key::back_tab, 0, 2); // Linux console Shift-Tab
-        if ((second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z'))
-            return extended(scan::alt_letter(static_cast<char>(second)), 2);
+        if (second < 0x80) return alt_character(second, 2);
         return character(esc, 1);
     }
     // A sequence our parser knows by name is final; otherwise the terminal's

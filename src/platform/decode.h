@@ -79,8 +79,9 @@ struct decoded_key {
 
 // Decodes the key at the start of `bytes`. `more_may_follow` is true while
 // the lone-Esc delay has not run out: an incomplete sequence then answers
-// need_more. With it false the bytes are all there is: a lone Esc is Esc,
-// and Esc + letter is an Alt-letter. Never answers not_mine for count > 0.
+// need_more. With it false the bytes are all there is: a lone Esc is Esc.
+// Esc followed at once by a key is that key with Alt (Alt-letter, Alt-Up ...). Never answers
+// not_mine for count > 0.
 decoded_key decode_key(const uint8_t* bytes, int count, const decoder_setup& setup,
                        bool more_may_follow);
 

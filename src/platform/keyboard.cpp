@@ -98,19 +98,25 @@ void load_terminfo_keys() {
 }
 
 // Decodes what is pending into `keys`. `quiet` says the lone-Esc delay has
-// run out, so an incomplete sequence is taken as it is.
-void decode_pending(bool quiet) {
+// run out, so an incomplete sequence is taken as it is. True when the Ins key
+// flipped the Insert state (which delivers no key).
+bool decode_pending(bool quiet) {
+    bool toggled = false;
     size_t at = 0;
     while (at < pending.size()) {
         decoded_key d =
             decode_key(pending.data() + at, static_cast<int>(pending.size() - at), setup, !quiet);
         if (d.status != decode_status::complete) break;
-        if (d.toggle_insert) insert_on = !insert_on;
+        if (d.toggle_insert) {
+            insert_on = !insert_on;
+            toggled = true;
+        }
         for (int i = 0; i < d.count; ++i)
             keys.push_back(d.bytes[i]);
         at += static_cast<size_t>(d.length);
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<long>(at));
+    return toggled;
 }
 
 // Reads what the terminal has sent. False when the terminal has gone away.
@@ -178,8 +184,11 @@ bool key_byte_waiting(int timeout_ms) {
         if (!pending.empty() && input_ready_now() && !read_input()) raise(SIGHUP);
         bool quiet = !pending.empty() &&
                      steady::now() - last_arrival >= std::chrono::milliseconds(lone_escape_ms);
-        decode_pending(quiet);
+        bool toggled = decode_pending(quiet);
         if (!keys.empty()) return true;
+        // The Ins key changes the "Ins" word without a key: end the wait so
+        // that the idle work redraws it now.
+        if (toggled) return false;
 
         int wait = forever ? -1 : milliseconds_until(deadline);
         if (!pending.empty()) {

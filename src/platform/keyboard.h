@@ -21,8 +21,9 @@ char letter_of_alt(uint8_t code); // the letter, or 0 when not an Alt-letter
 // True when a key byte is waiting. Waits at most `timeout_ms` milliseconds
 // for one (0: just look; negative: until a key or another wake-up), without
 // spinning: the wait is a poll on the terminal. Returns false early when the
-// extra descriptor (set_extra_wait_fd) becomes writable, and after the
-// terminal was resized (the screen has then been repainted).
+// extra descriptor (set_extra_wait_fd) becomes writable, after the Ins key
+// flipped the Insert state, and after the terminal was resized (the screen
+// has then been repainted).
 bool key_byte_waiting(int timeout_ms);
 
 // One more thing to wake up for: `fd` becoming writable (the printer port

@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "harness/screen_test.h"
 #include "harness/task_fixture.h"
+#include "harness/test_dirs.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -105,6 +106,32 @@ TEST_F(Startup, WithoutAFileTheTitleShowsTheCurrentDirectory) {
     EXPECT_EQ(outline_count, 0);
 }
 
+// A current directory longer than the file's 40-character path field cannot
+// be the title; the program starts without a complaint and a bare file name
+// is still found there.
+TEST_F(Startup, ALongCurrentDirectoryStartsWithoutABox) {
+    std::string deep = dir() + "/" + std::string(45, 'd');
+    std::filesystem::create_directory(deep);
+    std::filesystem::copy_file("QUARN.CFG", deep + "/QUARN.CFG");
+    task_fixture f;
+    f.add_resource("ANN", "Ann Archer", "120126");
+    {
+        scoped_cwd in_deep(deep);
+        std::string bytes = f.bytes();
+        std::FILE* out = std::fopen("plan.tsk", "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        start();
+        EXPECT_EQ(screen_id, 0) << dump();
+        EXPECT_NE(row(2).find(" ./????????.TSK "), std::string::npos) << dump();
+        reset_program_for_test();
+        start("plan");
+        EXPECT_EQ(screen_id, 0) << dump();
+        EXPECT_EQ(resource_count, 1);
+    }
+}
+
 TEST_F(Startup, AFileOnTheCommandLineIsLoaded) {
     task_fixture f;
     f.add_resource("ANN", "Ann Archer", "120126");
@@ -148,6 +175,26 @@ TEST_F(Startup, KeyStateWordsFollowTheKeyboardWithoutAKey) {
     EXPECT_EQ(text(25, 70, 4), "Caps");
     EXPECT_EQ(attr(25, 70) & 0x0F, role_attribute(role_bar_highlight) & 0x0F);
     EXPECT_EQ(screen_id, 0);
+}
+
+// Between keys the loop waits only while nothing is due, so a key held down
+// (which leaves no wait long enough to reach the next second) cannot keep the
+// clock or the key-state words from being redrawn.
+TEST_F(Startup, TheLoopDoesNotWaitWhileIdleWorkIsDue) {
+    start();
+    EXPECT_GT(idle_wait_ms(), 0);
+    advance_frozen_clock(1);
+    keys({key::ext(scan::down)});
+    EXPECT_EQ(idle_wait_ms(), 0) << "the clock is due";
+    idle();
+    EXPECT_GT(idle_wait_ms(), 0);
+    set_shift_state_for_test(0x80); // Ins
+    EXPECT_EQ(idle_wait_ms(), 0) << "the Ins word is due";
+    idle();
+    EXPECT_GT(idle_wait_ms(), 0);
+    keys({key::ext(scan::f1)});
+    advance_frozen_clock(1);
+    EXPECT_GT(idle_wait_ms(), 0) << "help leaves the clock alone, so nothing is due";
 }
 
 TEST_F(Startup, HelpStopsTheClockUntilItCloses) {

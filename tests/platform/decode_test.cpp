@@ -204,7 +204,7 @@ TEST(decode_escape, lone_escape_alt_letters_and_unknown_sequences) {
                                {0, 0x18}}, // Alt-O when nothing follows
                               {"\x1b"
                                "1",
-                               {27, '1'}},
+                               {0, 0x78}}, // Alt-1
                               {"\x1b[", {27, '['}},
                               {"\x1b[1;5Q", {0, 0x5F}},    // Ctrl-F2
                               {"\x1b[99~x", {'x'}},        // unknown key: swallowed
@@ -212,6 +212,33 @@ TEST(decode_escape, lone_escape_alt_letters_and_unknown_sequences) {
                               {"\x1b[\x01", {27, '[', 1}}, // not a sequence
                               {"\x1b[A\x1b[B", {0, scan::up, 0, scan::down}},
                           });
+}
+
+// Terminals that send Alt as an Esc prefix: Alt with a key that QUARN does
+// not use must not reach it as Esc (which leaves a form or quits).
+TEST(decode_escape, esc_prefix_is_alt_for_every_key) {
+    check_table("alt prefix", {
+                                  {"\x1b\x1b[A", {0, 0x98}},  // Alt-Up
+                                  {"\x1b\x1b[6~", {0, 0xA1}}, // Alt-PgDn
+                                  {"\x1b\x1bOP", {0, 0x68}},  // Alt-F1
+                                  {"\x1b\x1b[2~", {0, 0xA2}}, // Alt-Ins: no toggle
+                                  {"\x1b\x1b[1;5H", {0, 0x97}},
+                                  {"\x1b"
+                                   "0",
+                                   {0, 0x81}},
+                                  {"\x1b=", {0, 0x83}},
+                                  {"\x1b.", {}},
+                                  {"\x1b\r", {}},   // Alt-Enter
+                                  {"\x1b\x7f", {}}, // Alt-Backspace
+                                  {"\x1b\x1b", {27, 27}},
+                                  {"\x1b\x1b"
+                                   "x",
+                                   {27, 0, 0x2D}},
+                              });
+    const uint8_t esc_esc[] = {0x1B, 0x1B};
+    EXPECT_EQ(decode_key(esc_esc, 2, {}, true).status, decode_status::need_more);
+    const uint8_t partial[] = {0x1B, 0x1B, '[', '1', ';'};
+    EXPECT_EQ(decode_key(partial, 5, {}, true).status, decode_status::need_more);
 }
 
 // Feeds `bytes` one at a time with more_may_follow, as they would trickle in.

@@ -189,6 +189,18 @@ TEST_F(pty_keyboard, a_writable_extra_descriptor_ends_the_wait) {
     close(fds[1]);
 }
 
+TEST_F(pty_keyboard, the_ins_key_alone_ends_the_wait) {
+    uint8_t before = keyboard_shift_state() & 0x80;
+    type("\x1b[2~");
+    bool key;
+    {
+        watchdog dog(master_);
+        key = key_byte_waiting(-1);
+    }
+    EXPECT_FALSE(key) << "woke only through the watchdog's key";
+    EXPECT_EQ(keyboard_shift_state() & 0x80, before ^ 0x80);
+}
+
 TEST_F(pty_keyboard, a_resize_ends_the_wait_and_resizes_the_screen) {
     winsize ws{};
     ws.ws_row = 30;
