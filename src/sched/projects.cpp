@@ -49,6 +49,9 @@ void restore_position(const outline_position& saved) {
     outline_top_kind = saved.top_kind;
     if (outline_count > 0 && outline_current > outline_count - 1)
         outline_current = static_cast<int16_t>(outline_count - 1);
+    // A list that came back shorter can leave the highlight above the first
+    // shown row; the view follows it.
+    if (outline_current < outline_top) outline_top = outline_current;
     set_current_from_line();
 }
 

@@ -151,6 +151,15 @@ TEST_F(projects, recalc_all_projects_refreshes_a_stale_outline) {
     // The current records are those of the line now highlighted.
     EXPECT_EQ(current_task, -1);
     EXPECT_EQ(current_project, 1);
+
+    // Scrolled to the last line, then the list comes back one line shorter:
+    // the view follows the highlight.
+    outline_current = outline_top = 6;
+    set_text_field(task_table[1].project, 10, "P");
+    recalc_all_projects();
+    ASSERT_EQ(outline_text(), "0:0 2:0 1:0 1:1 0:1 0:9999");
+    EXPECT_EQ(outline_current, 5);
+    EXPECT_EQ(outline_top, 5);
 }
 
 TEST_F(projects, resource_totals_leave_the_rest_of_the_week_for_tasks) {
