@@ -220,6 +220,32 @@ TEST_F(MessageBoxes, TwoStackedBoxesCloseInOrder) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(video_memory), sizeof video_memory), before);
 }
 
+// A box over a pop-up list ends the list too; a box over a form puts the
+// cursor back in its field.
+TEST_F(MessageBoxes, ClosingReturnsToWhatTheBoxCameFrom) {
+    start();
+    push_window(4, 58, 6, 14); // stands in for a pop-up list
+    screen_id = screen_popup;
+    set_cursor_visible(1);
+    error_box("Over a list");
+    keys({'x'});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(window_depth(), 0);
+    EXPECT_FALSE(cursor.visible);
+
+    static int reentered = 0;
+    reentered = 0;
+    reenter_field_hook = [] { ++reentered; };
+    push_window(3, 2, 10, 60); // stands in for a form
+    screen_id = screen_form;
+    error_box("Over a form");
+    keys({'x'});
+    reenter_field_hook = nullptr;
+    EXPECT_EQ(screen_id, 9);
+    EXPECT_EQ(window_depth(), 1) << "the form stays";
+    EXPECT_EQ(reentered, 1);
+}
+
 TEST_F(MessageBoxes, ProgramInformationClosesWithAnyKey) {
     start();
     keys({'F', 'P'});

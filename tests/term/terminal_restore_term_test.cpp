@@ -1,0 +1,67 @@
+// However QUARN ends (a normal quit, a fatal start-up condition, a signal),
+// the terminal is handed back in its normal mode: the shell that ran it reads
+// lines with echo again.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <sys/types.h>
+
+#include "harness/term_driver.h"
+#include "harness/test_dirs.h"
+#include "term/shipped_config.h"
+
+namespace {
+
+// Waits for the pid file the command line below writes.
+pid_t quarn_pid(term_session& term, const std::string& dir) {
+    pid_t pid = 0;
+    term.wait_for([&](term_session&) {
+        std::ifstream in(dir + "/quarn.pid");
+        return static_cast<bool>(in >> pid) && pid > 0;
+    });
+    return pid;
+}
+
+struct ending {
+    const char* name;
+    bool with_config;
+    const char* keys; // typed once the main screen is up; nullptr: none
+    int signal;       // sent once the main screen is up; 0: none
+};
+
+TEST(terminal_restore, every_way_out_leaves_the_terminal_in_normal_mode) {
+    SKIP_WITHOUT_TMUX();
+    const ending endings[] = {
+        {"quit with Esc", true, "Escape", 0},
+        {"configuration missing", false, nullptr, 0},
+        {"terminated", true, nullptr, SIGTERM},
+        {"hung up", true, nullptr, SIGHUP},
+    };
+    for (const ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        std::string dir =
+            e.with_config ? work_dir_with_config("restore") : make_test_dir("restore_nocfg");
+        term_options options;
+        // The inner shell becomes QUARN (exec keeps its pid); the outer one
+        // reports the terminal's modes once QUARN has gone.
+        options.command = "sh -c 'echo $$ > quarn.pid; exec " + std::string(QUARN_BINARY) +
+                          "'; stty -a | tr -s ' ;' '\\n\\n' | grep -x -e icanon -e echo "
+                          "-e -icanon -e -echo | sort | tr '\\n' ' '; echo MODES-END";
+        options.working_dir = dir;
+        term_session term(options);
+        ASSERT_TRUE(term.started()) << term.error();
+        pid_t pid = quarn_pid(term, dir);
+        ASSERT_GT(pid, 0) << term.screen_dump();
+        if (e.with_config) {
+            ASSERT_TRUE(term.wait_for_text("R50 P100 T500")) << term.screen_dump();
+            if (e.keys) term.send_keys({e.keys});
+            if (e.signal) kill(pid, e.signal);
+        }
+        ASSERT_TRUE(term.wait_for_text("MODES-END")) << term.screen_dump();
+        EXPECT_TRUE(term.wait_for_text("echo icanon MODES-END")) << term.screen_dump();
+    }
+}
+
+} // namespace
