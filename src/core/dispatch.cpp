@@ -98,7 +98,7 @@ void cmd_file_new() {
 
 void cmd_file_save() {
     if (file_identity.file_name[0] == '?') {
-        error_box("Must enter file description and name");
+        error_box(msg_must_name_file);
         return;
     }
     if (save_task_file() == 0) {
