@@ -33,7 +33,6 @@ extern int16_t printer_port;
 // emulated keyboard's Insert toggle (drawn with the "Ins" word).
 extern int16_t insert_mode;
 
-extern int32_t idle_count;
 extern time_t clock_shown;
 extern uint8_t shift_state_copy;
 

@@ -8,6 +8,5 @@ FILE* spool_file = nullptr;
 int16_t printer_device = 0;
 int16_t printer_port = 0;
 int16_t insert_mode = 0;
-int32_t idle_count = 0;
 time_t clock_shown = 0;
 uint8_t shift_state_copy = 0xFF;
