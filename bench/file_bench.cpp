@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
 #include "data/task_file.h"
@@ -17,17 +18,11 @@
 namespace {
 
 void fill_full_working_set() {
-    std::free(task_table);
-    std::free(resource_table);
-    std::free(project_table);
-    std::free(outline_list);
+    free_tables();
     task_capacity = 500;
     resource_capacity = 50;
     project_capacity = 100;
-    task_table = static_cast<task_rec*>(std::calloc(500, sizeof(task_rec)));
-    resource_table = static_cast<resource_rec*>(std::calloc(50, sizeof(resource_rec)));
-    project_table = static_cast<project_rec*>(std::calloc(100, sizeof(project_rec)));
-    outline_list = static_cast<outline_entry*>(std::calloc(650, sizeof(outline_entry)));
+    allocate_tables();
     project_count = 100;
     resource_count = 50;
     task_count = 500;

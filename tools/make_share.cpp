@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "data/config_file.h"
 #include "data/driver_file.h"
 #include "data/fields.h"
@@ -406,22 +407,8 @@ void build_driver(const std::string& path) {
     if (write_driver() != 0) fail(text_field(driver.driver_name, 8) + ".DRV", "cannot be written");
 }
 
-void allocate_demo_tables() {
-    task_table =
-        static_cast<task_rec*>(table_calloc(static_cast<size_t>(task_capacity), sizeof(task_rec)));
-    resource_table = static_cast<resource_rec*>(
-        table_calloc(static_cast<size_t>(resource_capacity), sizeof(resource_rec)));
-    project_table = static_cast<project_rec*>(
-        table_calloc(static_cast<size_t>(project_capacity), sizeof(project_rec)));
-    outline_list = static_cast<outline_entry*>(
-        table_calloc(static_cast<size_t>(task_capacity + resource_capacity + project_capacity),
-                     sizeof(outline_entry)));
-    if (!task_table || !resource_table || !project_table || !outline_list)
-        fail("tables", "out of memory");
-}
-
 void build_demo(const std::string& path) {
-    allocate_demo_tables();
+    allocate_tables();
     std::memset(&file_settings, 0, sizeof file_settings);
     std::memset(&file_identity, 0, sizeof file_identity);
     int holidays = 0;

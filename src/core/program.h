@@ -38,6 +38,9 @@ extern uint8_t shift_state_copy;
 
 // Start-up steps, in the order the entry point runs them.
 void allocate_tables();
+// Frees what allocate_tables allocated and clears the table pointers (the
+// tools and tests that set up more than one working set in one process).
+void free_tables();
 [[noreturn]] void allocation_failed(const char* table_name);
 // Ends the program after resetting the screen: prints the line (if any) and
 // the termination notice, exit status 3.
@@ -50,7 +53,6 @@ void start_program(const char* task_file_argument);
 // The main loop: one pass handles one key or one idle wake-up.
 int main_loop();
 void main_loop_pass(int wait_ms);
-bool key_waiting();
 void clock_tick();
 
 // Milliseconds the main loop may wait for a key: 0 while the clock or the

@@ -71,6 +71,19 @@ void allocate_tables() {
     if (outline_list == nullptr) allocation_failed("List");
 }
 
+void free_tables() {
+    table_free(task_table);
+    table_free(resource_table);
+    table_free(project_table);
+    table_free(outline_list);
+    table_free(resource_index);
+    task_table = nullptr;
+    resource_table = nullptr;
+    project_table = nullptr;
+    outline_list = nullptr;
+    resource_index = nullptr;
+}
+
 namespace {
 
 // The title of a session without a file: the current directory and a
@@ -124,10 +137,6 @@ void start_program(const char* task_file_argument) {
         draw_title_line();
     }
     present();
-}
-
-bool key_waiting() {
-    return key_byte_waiting(0);
 }
 
 int idle_wait_ms() {

@@ -46,10 +46,7 @@ class file_fixture : public ::testing::Test {
         task_capacity = 500;
         resource_capacity = 50;
         project_capacity = 100;
-        task_table = static_cast<task_rec*>(std::calloc(500, sizeof(task_rec)));
-        resource_table = static_cast<resource_rec*>(std::calloc(50, sizeof(resource_rec)));
-        project_table = static_cast<project_rec*>(std::calloc(100, sizeof(project_rec)));
-        outline_list = static_cast<outline_entry*>(std::calloc(650, sizeof(outline_entry)));
+        allocate_tables();
         reset_working_set();
         std::memset(&file_identity, 0, sizeof file_identity);
         std::memset(task_file_path, 0, sizeof task_file_path);
@@ -69,14 +66,7 @@ class file_fixture : public ::testing::Test {
         clear_screen();
         delete cwd;
         clear_file_faults();
-        std::free(task_table);
-        std::free(resource_table);
-        std::free(project_table);
-        std::free(outline_list);
-        task_table = nullptr;
-        resource_table = nullptr;
-        project_table = nullptr;
-        outline_list = nullptr;
+        free_tables();
     }
 
     // Closes every window and message box and blanks the screen image.

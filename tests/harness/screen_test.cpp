@@ -31,19 +31,6 @@ const uint8_t test_palette[13][2] = {
     {14, 4}, {11, 5}, {0, 3},  {15, 2}, {15, 4}, {0, 6},
 };
 
-void free_tables() {
-    table_free(task_table);
-    table_free(resource_table);
-    table_free(project_table);
-    table_free(outline_list);
-    table_free(resource_index);
-    task_table = nullptr;
-    resource_table = nullptr;
-    project_table = nullptr;
-    outline_list = nullptr;
-    resource_index = nullptr;
-}
-
 } // namespace
 
 void reset_program_for_test() {
