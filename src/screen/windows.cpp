@@ -17,7 +17,6 @@ namespace {
 constexpr size_t header_bytes = 4;
 
 std::vector<uint8_t*> window_stack;
-int16_t depth = 0;
 
 struct rectangle {
     int row = 0, column = 0, height = 0, width = 0;
@@ -56,7 +55,6 @@ template <typename F> void for_each_run(const rectangle& r, F copy) {
 
 void push_window(int row, int column, int height, int width) {
     rectangle r{row, column, std::max(height, 0), std::max(width, 0)};
-    ++depth;
     size_t size = static_cast<size_t>(r.height) * r.width * 2 + header_bytes;
     auto* block = static_cast<uint8_t*>(table_calloc(size, 1));
     if (block == nullptr) window_allocation_failed();
@@ -72,7 +70,7 @@ void push_window(int row, int column, int height, int width) {
 }
 
 void pop_window() {
-    if (depth == 0 || window_stack.empty()) return;
+    if (window_stack.empty()) return;
     uint8_t* block = window_stack.back();
     window_stack.pop_back();
     // The header holds the rectangle as pushed; a row or column outside one
@@ -84,11 +82,10 @@ void pop_window() {
         std::memcpy(video_memory + screen_at, cells + block_at, bytes);
     });
     table_free(block);
-    --depth;
 }
 
 void pop_all_windows() {
-    while (depth > 0)
+    while (!window_stack.empty())
         pop_window();
 }
 
@@ -97,7 +94,7 @@ void repush_window() {
 }
 
 int window_depth() {
-    return depth;
+    return static_cast<int>(window_stack.size());
 }
 
 const uint8_t* top_window_block() {
