@@ -97,10 +97,7 @@ void cmd_file_new() {
 }
 
 void cmd_file_save() {
-    if (file_identity.file_name[0] == '?') {
-        error_box(msg_must_name_file);
-        return;
-    }
+    // save_task_file refuses an unnamed file with its own message.
     if (save_task_file() == 0) {
         file_changed = 0;
         close_windows_to_outline();
