@@ -43,16 +43,25 @@ long read_integer_field(const char* field, int width) {
     return negative ? -value : value;
 }
 
+namespace {
+
+// 10^n for the small n of field widths and implied decimals.
+long ten_to(int n) {
+    long m = 1;
+    for (int i = 0; i < n; ++i)
+        m *= 10;
+    return m;
+}
+
+} // namespace
+
 double read_decimal_field(const char* field, int width, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    return static_cast<double>(read_integer_field(field, width)) / scale;
+    return static_cast<double>(read_integer_field(field, width)) /
+           static_cast<double>(ten_to(decimals));
 }
 
 long field_max_digits(int width) {
-    long m = 1;
-    for (int i = 0; i < width; ++i)
-        m *= 10;
-    return m - 1;
+    return ten_to(width) - 1;
 }
 
 long field_min_digits(int width) {
@@ -61,7 +70,7 @@ long field_min_digits(int width) {
 }
 
 void write_decimal_field(char* field, int width, int decimals, double value) {
-    write_fixed_field(field, width, value * std::pow(10.0, decimals));
+    write_fixed_field(field, width, value * static_cast<double>(ten_to(decimals)));
 }
 
 void write_fixed_field(char* field, int width, double scaled) {

@@ -18,8 +18,9 @@
 
 namespace {
 
+// A 5.2 cost field, carried in single precision.
 float cost(const char* field) {
-    return static_cast<float>(static_cast<double>(read_integer_field(field, 7)) / 100.0);
+    return static_cast<float>(read_decimal_field(field, 7, 2));
 }
 
 // True when `end` falls on a later day than `commit`, both stored dates.

@@ -32,9 +32,9 @@ bool same_label(const char* a, const char* b) {
     return true;
 }
 
-// A decimal field with two implied decimals.
+// A decimal field with two implied decimals, carried in single precision.
 float decimal(const char* field, int width) {
-    return static_cast<float>(static_cast<double>(read_integer_field(field, width)) / 100.0);
+    return static_cast<float>(read_decimal_field(field, width, 2));
 }
 
 void failed() {
