@@ -4,15 +4,7 @@
 #include "core/program.h"
 #include "screen/frame.h"
 #include "screen/report_view.h"
-#include "screen/video.h"
 #include "screen/windows.h"
-
-namespace {
-
-constexpr int view_rows = 21;
-constexpr uint8_t view_attribute = 0x07;
-
-} // namespace
 
 void show_report_view() {
     pop_all_windows();
@@ -50,15 +42,13 @@ void cmd_view_right() {
 void cmd_view_line_up() {
     if (view_top_line < 1) return;
     view_top_line -= 1;
-    scroll_region(3, 2, 23, 79, 1, scroll_down, view_attribute);
-    draw_report_line(3, 3, view_top_line);
+    scroll_report_view(false);
 }
 
 void cmd_view_line_down() {
     if (report_line_count - view_top_line < view_rows + 1) return;
     view_top_line += 1;
-    scroll_region(3, 2, 23, 79, 1, scroll_up, view_attribute);
-    draw_report_line(23, 3, view_top_line + view_rows - 1);
+    scroll_report_view(true);
 }
 
 void cmd_view_top() {

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int16_t max_lines = INT16_MAX;
 constexpr int widest_line = 76; // columns 3 to 78
+constexpr int top_row = 3, bottom_row = 23, left_column = 2, right_column = 79;
+constexpr int text_column = 3;
+constexpr uint8_t view_attribute = 0x07; // the view is white on black
 
 bool line_end_at(size_t at) {
     return at + 1 < view_size && view_text[at] == '\r' && view_text[at + 1] == '\n';
@@ -64,11 +67,20 @@ void free_report_view() {
 }
 
 void draw_report_view() {
-    scroll_region(3, 2, 23, 79, 0, scroll_up, 0x07);
+    scroll_region(top_row, left_column, bottom_row, right_column, 0, scroll_up, view_attribute);
     set_colours(7, 0);
     int line = view_top_line;
-    for (int row = 3; row <= 23 && line < report_line_count; ++row, ++line)
-        draw_report_line(row, 3, line);
+    for (int row = top_row; row <= bottom_row && line < report_line_count; ++row, ++line)
+        draw_report_line(row, text_column, line);
+}
+
+void scroll_report_view(bool towards_end) {
+    scroll_region(top_row, left_column, bottom_row, right_column, 1,
+                  towards_end ? scroll_up : scroll_down, view_attribute);
+    if (towards_end)
+        draw_report_line(bottom_row, text_column, view_top_line + view_rows - 1);
+    else
+        draw_report_line(top_row, text_column, view_top_line);
 }
 
 void draw_report_line(int row, int column, int line) {

@@ -20,8 +20,13 @@ bool load_report_view(const char* bytes, size_t length);
 // Frees the view's text and line table.
 void free_report_view();
 
+constexpr int view_rows = 21; // rows 3-23
+
 // Clears rows 3-23, columns 2-79 and draws the lines from view_top_line.
 void draw_report_view();
+// Scrolls the view by one line (after view_top_line has moved by one) and
+// draws only the line that comes into view.
+void scroll_report_view(bool towards_end);
 // Draws one line at (row, column): at most 76 characters from view_offset
 // on, written over the attributes the clearing left.
 void draw_report_line(int row, int column, int line);
