@@ -56,9 +56,4 @@ long field_min_digits(int width);
 int16_t get_flag_word(const char* word);
 void set_flag_word(char* word, int16_t value);
 
-// Fills the field with a single character (used for 'Y'/'N' flags and such).
-inline void set_flag_char(char* field, char value) {
-    field[0] = value;
-}
-
 #define FIELD_WIDTH(rec, field) static_cast<int>(sizeof(rec.field))

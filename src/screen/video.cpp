@@ -113,12 +113,6 @@ void set_role_colours(int role, bool inverse) {
         set_colours(fg, bg);
 }
 
-int current_foreground() {
-    return foreground;
-}
-int current_background() {
-    return background;
-}
 uint8_t current_attribute() {
     return static_cast<uint8_t>(background * 16 + foreground);
 }

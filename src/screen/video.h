@@ -45,8 +45,6 @@ void restore_cursor();
 
 void set_colours(int foreground, int background);
 void set_role_colours(int role, bool inverse);
-int current_foreground();
-int current_background();
 uint8_t current_attribute(); // background x 16 + foreground
 
 // Foreground and background bytes of a role in the active palette.
