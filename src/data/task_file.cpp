@@ -188,33 +188,32 @@ int save_task_file() {
 }
 
 bool read_task_file_counts(const std::string& bytes, task_file_counts& counts) {
-    int values[3];
-    size_t pos = 0;
-    for (int& value : values) {
-        while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos])))
-            ++pos;
-        int width = 0;
-        bool negative = false;
-        if (pos < bytes.size() && (bytes[pos] == '-' || bytes[pos] == '+')) {
-            negative = bytes[pos] == '-';
-            ++pos;
-            ++width;
+    // The counts are written as "%3.3d" three times, so each is a field of
+    // exactly three characters. A field holds a number only when it is
+    // blanks followed by at least one digit up to its end: anything else
+    // ("0x3", "1 2", a sign, NULs) would shift every record after it, so
+    // the file is refused rather than read askew.
+    constexpr size_t field_width = 3;
+    constexpr int fields = 3;
+    if (bytes.size() < field_width * fields) return false;
+    int values[fields];
+    for (int f = 0; f < fields; ++f) {
+        const char* field = bytes.data() + field_width * static_cast<size_t>(f);
+        size_t i = 0;
+        while (i < field_width && field[i] == ' ')
+            ++i;
+        if (i == field_width) return false;
+        int value = 0;
+        for (; i < field_width; ++i) {
+            if (field[i] < '0' || field[i] > '9') return false;
+            value = value * 10 + (field[i] - '0');
         }
-        int digits = 0;
-        value = 0;
-        while (width < 3 && pos < bytes.size() &&
-               std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
-            value = value * 10 + (bytes[pos] - '0');
-            ++pos;
-            ++width;
-            ++digits;
-        }
-        if (digits == 0 || (negative && value != 0)) return false;
+        values[f] = value;
     }
     counts.projects = values[0];
     counts.resources = values[1];
     counts.tasks = values[2];
-    counts.description_at = pos;
+    counts.description_at = field_width * fields;
     return true;
 }
 

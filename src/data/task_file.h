@@ -67,9 +67,11 @@ void new_task_file();
 // The bytes save_task_file writes for the working set.
 std::string task_file_image();
 
-// The counts at the head of a task file as they are read back ("%3d" three
-// times: blanks skipped, at most three characters each) and where the
-// description begins. False when a count is missing or negative.
+// The counts at the head of a task file: three fields of three characters,
+// each blanks followed by digits to the end of its field, as "%3.3d" writes
+// them; and where the description begins (after the nine characters).
+// False when a field is anything else (a sign, a letter, an inner blank, a
+// NUL, all blanks) or the file is shorter than the counts.
 struct task_file_counts {
     int projects = 0;
     int resources = 0;

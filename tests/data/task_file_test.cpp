@@ -211,6 +211,8 @@ TEST_F(TaskFile, DamagedFilesAreRefusedAndTheWorkingSetStays) {
         "0a2003004" + good.substr(9),    // a count that is not a number
         "xyz003004" + good.substr(9),
         "-01003004" + good.substr(9), // a negative count
+        "0020030x4" + good.substr(9), // one bad byte: would read 0 tasks
+        "00200 304" + good.substr(9), // a blank inside a field
     };
     conflicts_present = -1;
     working_set before = working_set::take();
@@ -225,29 +227,39 @@ TEST_F(TaskFile, DamagedFilesAreRefusedAndTheWorkingSetStays) {
     }
 }
 
-TEST_F(TaskFile, CountsAreReadLikeThreeNumbersOfAtMostThreeCharacters) {
+TEST_F(TaskFile, CountsAreThreeFieldsOfThreeCharacters) {
+    using namespace std::string_literals;
     struct counts_case {
-        const char* head;
+        std::string head;
         bool ok;
         int p, r, t;
-        size_t description_at;
     };
     const counts_case cases[] = {
-        {"000000000", true, 0, 0, 0, 9},  {"  1  2  3", true, 1, 2, 3, 9},
-        {"1 2 3", true, 1, 2, 3, 5},      {"123456789", true, 123, 456, 789, 9},
-        {"+01002003", true, 1, 2, 3, 9},  {"-00000000", true, 0, 0, 0, 9},
-        {"12345", false, 0, 0, 0, 0},     {"abc", false, 0, 0, 0, 0},
-        {"-01002003", false, 0, 0, 0, 0}, {"", false, 0, 0, 0, 0},
-        {"001 +", false, 0, 0, 0, 0},
+        {"000000000", true, 0, 0, 0},
+        {"  1  2  3", true, 1, 2, 3},
+        {"123456789", true, 123, 456, 789},
+        {" 01 02 03", true, 1, 2, 3},
+        {"0010020x3", false, 0, 0, 0}, // read as "%3d" this was 0 tasks
+        {"0011 2003", false, 0, 0, 0}, // a blank inside a field
+        {"001002+03", false, 0, 0, 0}, // no signs
+        {"-00001002", false, 0, 0, 0},
+        {"001   003", false, 0, 0, 0}, // a field of blanks only
+        {"001 \0 003"s, false, 0, 0, 0},
+        {"\0\0\0"s + "001002", false, 0, 0, 0}, // NULs
+        {"00102 003", false, 0, 0, 0}, // "02 0" split across the fields
+        {"1 2 3", false, 0, 0, 0},     // counts no longer than the file
+        {"12345", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         task_file_counts counts;
-        ASSERT_EQ(read_task_file_counts(c.head, counts), c.ok) << c.head;
+        const std::string shown = ::testing::PrintToString(c.head);
+        ASSERT_EQ(read_task_file_counts(c.head, counts), c.ok) << shown;
         if (!c.ok) continue;
-        EXPECT_EQ(counts.projects, c.p) << c.head;
-        EXPECT_EQ(counts.resources, c.r) << c.head;
-        EXPECT_EQ(counts.tasks, c.t) << c.head;
-        EXPECT_EQ(counts.description_at, c.description_at) << c.head;
+        EXPECT_EQ(counts.projects, c.p) << shown;
+        EXPECT_EQ(counts.resources, c.r) << shown;
+        EXPECT_EQ(counts.tasks, c.t) << shown;
+        EXPECT_EQ(counts.description_at, 9u) << shown;
     }
 }
 
