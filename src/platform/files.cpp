@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +21,21 @@ struct fault {
 constexpr int call_kinds = static_cast<int>(file_call::count_);
 fault faults[call_kinds];
 int call_counts[call_kinds];
+void (*call_hook)(file_call) = nullptr;
+
+// Short writes: after `skip` write calls, `times` calls write at most
+// `bytes` bytes (times -1: every later one).
+struct short_write {
+    size_t bytes = 0;
+    int skip = 0;
+    int times = 0;
+} short_writes;
 
 // Counts the call and says whether it is to fail (errno then set).
 bool injected(file_call call) {
     int k = static_cast<int>(call);
     ++call_counts[k];
+    if (call_hook != nullptr) call_hook(call);
     fault& f = faults[k];
     if (f.times == 0) return false;
     if (f.skip > 0) {
@@ -45,9 +56,15 @@ int sys_open(const char* path, int flags) {
     return fd;
 }
 
-int sys_mkstemp(char* pattern) {
+// Creates the temporary file of a safe write; fails with EEXIST when the
+// name is taken. Never follows a link planted under the name.
+int sys_create(const char* path) {
     if (injected(file_call::create)) return -1;
-    return ::mkstemp(pattern);
+    int fd;
+    do
+        fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 ssize_t sys_read(int fd, void* buffer, size_t size) {
@@ -57,6 +74,14 @@ ssize_t sys_read(int fd, void* buffer, size_t size) {
 
 ssize_t sys_write(int fd, const void* data, size_t size) {
     if (injected(file_call::write)) return -1;
+    if (short_writes.times != 0) {
+        if (short_writes.skip > 0) {
+            --short_writes.skip;
+        } else {
+            if (short_writes.times > 0) --short_writes.times;
+            size = std::min(size, short_writes.bytes);
+        }
+    }
     return ::write(fd, data, size);
 }
 
@@ -265,13 +290,167 @@ file_result list_directory(const std::string& directory, const char* extension,
     return file_ok;
 }
 
+namespace {
+
+// The one temporary name of a target: ".<name>.quarn-save" beside it. A
+// save killed at any moment leaves at most this one file, which the next
+// save of the same target replaces.
+std::string temporary_name_for(const std::string& target) {
+    std::string directory, name;
+    split_last(target, directory, name);
+    return directory + "." + name + temporary_suffix;
+}
+
+bool same_inode(int fd, const std::string& path) {
+    struct stat by_fd, by_name;
+    return ::fstat(fd, &by_fd) == 0 && ::lstat(path.c_str(), &by_name) == 0 &&
+           by_fd.st_dev == by_name.st_dev && by_fd.st_ino == by_name.st_ino;
+}
+
+// Removes a temporary file left by a save that did not finish. A save in
+// progress holds a lock on its temporary file, so a locked one belongs to
+// a QUARN still running and is left alone (false, errno EBUSY); so is
+// anything under the name that is not a plain file.
+bool remove_stale_temporary(const std::string& temp) {
+    struct stat st;
+    if (::lstat(temp.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EEXIST;
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        errno = EBUSY;
+    } else if (same_inode(fd, temp)) {
+        removed = ::unlink(temp.c_str()) == 0 || errno == ENOENT;
+    } else {
+        removed = true; // replaced meanwhile; the caller tries again
+    }
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return removed;
+}
+
+// Creates the target's temporary file exclusively and locks it for the
+// time of the save. Returns the descriptor, or -1 with errno set.
+int create_temporary(const std::string& temp) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = sys_create(temp.c_str());
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            if (!remove_stale_temporary(temp)) return -1;
+            continue;
+        }
+        // Another save may have taken the name for itself between the
+        // creation and the lock; the file is then no longer ours.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && same_inode(fd, temp)) return fd;
+        ::close(fd);
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+bool write_all_to(int fd, const char* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = sys_write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the whole of `from` (from its start) to `to` at its start.
+bool copy_contents(int from, int to, long long& copied) {
+    copied = 0;
+    if (::lseek(from, 0, SEEK_SET) < 0 || ::lseek(to, 0, SEEK_SET) < 0) return false;
+    char chunk[16384];
+    for (;;) {
+        ssize_t n = sys_read(from, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!write_all_to(to, chunk, static_cast<size_t>(n))) return false;
+        copied += n;
+    }
+}
+
+void close_quietly(int& fd) {
+    if (fd >= 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+    }
+    fd = -1;
+}
+
+void fsync_directory_of(const std::string& path) {
+    std::string directory, name;
+    split_last(path, directory, name);
+    int dir_fd = ::open(directory_or_dot(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        (void)sys_fsync(dir_fd);
+        ::close(dir_fd);
+    }
+}
+
+// A file with other hard links is written in place, so that every name of
+// it shows the new contents (a rename would leave the other names on the
+// old file). Its old contents are first copied into the temporary file and
+// flushed; should the writing fail they are put back.
+file_result begin_in_place(safe_write_handle& handle, int& error_number) {
+    int target_fd = sys_open(handle.target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (target_fd < 0) {
+        error_number = errno;
+        abandon_safe_write(handle);
+        return file_open_failed;
+    }
+    long long old_size = 0;
+    if (!copy_contents(target_fd, handle.lock_fd, old_size) || sys_fsync(handle.lock_fd) != 0 ||
+        ::lseek(target_fd, 0, SEEK_SET) < 0) {
+        error_number = errno;
+        close_quietly(target_fd);
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    handle.fd = target_fd;
+    handle.old_size = old_size;
+    handle.written = 0;
+    return file_ok;
+}
+
+// Puts the old contents back into a file written in place. The copy in the
+// temporary file is removed only once they are back on disk.
+void restore_in_place(safe_write_handle& handle) {
+    long long copied = 0;
+    bool restored = handle.fd < 0 || // nothing was written over the file yet
+                    (copy_contents(handle.lock_fd, handle.fd, copied) &&
+                     ::ftruncate(handle.fd, static_cast<off_t>(handle.old_size)) == 0 &&
+                     ::fsync(handle.fd) == 0);
+    close_quietly(handle.fd);
+    if (restored) ::unlink(handle.temp.c_str());
+    close_quietly(handle.lock_fd);
+    handle.temp.clear();
+}
+
+} // namespace
+
 file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
                              int& error_number) {
     error_number = 0;
     handle = safe_write_handle{};
     handle.target = follow_links(resolve_existing_name(path));
     struct stat st;
-    if (::stat(handle.target.c_str(), &st) == 0) {
+    bool exists = ::stat(handle.target.c_str(), &st) == 0;
+    if (exists) {
         if (!S_ISREG(st.st_mode)) {
             error_number = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             return file_open_failed;
@@ -283,41 +462,68 @@ file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
             return file_open_failed;
         }
         handle.mode = static_cast<unsigned>(st.st_mode) & 07777u;
+        handle.in_place = st.st_nlink > 1;
     } else {
         handle.mode = default_new_file_mode();
     }
-    std::string directory, name;
-    split_last(handle.target, directory, name);
-    std::string pattern = directory + "." + name + ".XXXXXX";
-    int fd = sys_mkstemp(pattern.data());
+    std::string temp = temporary_name_for(handle.target);
+    int fd = create_temporary(temp);
     if (fd < 0) {
         error_number = errno;
         return file_open_failed;
     }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    handle.temp = temp;
+    if (handle.in_place) {
+        handle.lock_fd = fd;
+        return begin_in_place(handle, error_number);
+    }
+    // The replacement keeps the owner and group of the file it replaces
+    // where the system allows it (root saving another user's file); failing
+    // that, at least the group.
+    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
     handle.fd = fd;
-    handle.temp = pattern;
+    // A second descriptor on the same open file holds the lock, so that the
+    // writing one can be closed (and its result checked) before the rename.
+    handle.lock_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     return file_ok;
 }
 
 file_result safe_write_bytes(safe_write_handle& handle, const void* data, size_t size,
                              int& error_number) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = sys_write(handle.fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error_number = errno;
-            abandon_safe_write(handle);
-            return file_io_failed;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
+    if (!write_all_to(handle.fd, static_cast<const char*>(data), size)) {
+        error_number = errno;
+        abandon_safe_write(handle);
+        return file_io_failed;
     }
+    handle.written += static_cast<long long>(size);
     return file_ok;
 }
 
 file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
+    if (handle.in_place) {
+        if (::ftruncate(handle.fd, static_cast<off_t>(handle.written)) != 0 ||
+            sys_fsync(handle.fd) != 0) {
+            error_number = errno;
+            abandon_safe_write(handle);
+            return file_io_failed;
+        }
+        int fd = handle.fd;
+        handle.fd = -1;
+        if (sys_close(fd) != 0) {
+            // The contents were flushed; a failing close is still reported,
+            // with the old contents put back through a new descriptor.
+            error_number = errno;
+            handle.fd = ::open(handle.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            abandon_safe_write(handle);
+            return file_io_failed;
+        }
+        ::unlink(handle.temp.c_str());
+        handle.temp.clear();
+        close_quietly(handle.lock_fd);
+        fsync_directory_of(handle.target);
+        return file_ok;
+    }
     // The permission bits are a courtesy: a failure to set them does not
     // stop the save.
     (void)::fchmod(handle.fd, static_cast<mode_t>(handle.mode));
@@ -339,27 +545,28 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
         return file_io_failed;
     }
     handle.temp.clear();
+    // The lock on the temporary file is held until it has become the
+    // target, so that no other save takes it for a stale one meanwhile.
+    close_quietly(handle.lock_fd);
     // Make the rename itself durable; the new file is in place either way,
     // so a failure here is not reported.
-    std::string directory, name;
-    split_last(handle.target, directory, name);
-    int dir_fd = ::open(directory_or_dot(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        (void)sys_fsync(dir_fd);
-        ::close(dir_fd);
-    }
+    fsync_directory_of(handle.target);
     return file_ok;
 }
 
 void abandon_safe_write(safe_write_handle& handle) {
-    if (handle.fd >= 0) {
-        ::close(handle.fd);
-        handle.fd = -1;
+    if (handle.in_place) {
+        if (!handle.temp.empty()) restore_in_place(handle);
+        close_quietly(handle.fd);
+        close_quietly(handle.lock_fd);
+        return;
     }
+    close_quietly(handle.fd);
     if (!handle.temp.empty()) {
         ::unlink(handle.temp.c_str());
         handle.temp.clear();
     }
+    close_quietly(handle.lock_fd);
 }
 
 file_result write_file_safely(const std::string& path, const void* data, size_t size,
@@ -379,11 +586,21 @@ void inject_file_fault(file_call call, int error_number, int skip, int times) {
     f.times = times;
 }
 
+void inject_short_writes(size_t at_most, int skip, int times) {
+    short_writes = short_write{at_most, skip, times};
+}
+
+void set_file_call_hook(void (*hook)(file_call)) {
+    call_hook = hook;
+}
+
 void clear_file_faults() {
     for (int k = 0; k < call_kinds; ++k) {
         faults[k] = fault{};
         call_counts[k] = 0;
     }
+    short_writes = short_write{};
+    call_hook = nullptr;
 }
 
 int file_call_count(file_call call) {

@@ -43,17 +43,34 @@ file_result read_file(const std::string& path, std::string& bytes, size_t limit,
 file_result list_directory(const std::string& directory, const char* extension,
                            std::vector<std::string>& base_names, int& error_number);
 
-// The crash-safe write. begin_safe_write creates a temporary file beside the
-// target (a symbolic link is followed to its target; an existing file with
-// the name in another letter case is the target); safe_write_bytes writes to
-// it; finish_safe_write flushes it to disk, gives it the old file's
-// permission bits and renames it over the target. Until the rename the old
-// file is untouched; a failure at any step removes the temporary file.
+// The crash-safe write. begin_safe_write creates the target's temporary file
+// beside it (a symbolic link is followed to its target; an existing file
+// with the name in another letter case is the target); safe_write_bytes
+// writes to it; finish_safe_write flushes it to disk, gives it the old
+// file's permission bits (its owner and group where the system allows) and
+// renames it over the target. Until the rename the old file is untouched; a
+// failure at any step removes the temporary file.
+//
+// Each target has one temporary name, "." + name + temporary_suffix, created
+// exclusively and locked while the save runs: a save killed at any moment
+// leaves at most that one file, and the next save of the target removes it
+// (one still locked belongs to a save in progress and is left alone).
+//
+// A target with other hard links is written in place instead, so that all
+// its names keep showing one file: its old contents are first copied into
+// the temporary file and flushed, the new contents are written over the
+// file and flushed, and the copy is removed. A failure puts the old
+// contents back.
+constexpr const char temporary_suffix[] = ".quarn-save";
 struct safe_write_handle {
-    int fd = -1;
+    int fd = -1;      // what the bytes are written to
+    int lock_fd = -1; // holds the temporary file's lock (in place: its copy of the old contents)
     std::string target;
     std::string temp;
     unsigned mode = 0;
+    bool in_place = false;
+    long long old_size = 0; // in place: the length of the old contents
+    long long written = 0;
 };
 file_result begin_safe_write(safe_write_handle& handle, const std::string& path, int& error_number);
 file_result safe_write_bytes(safe_write_handle& handle, const void* data, size_t size,
@@ -84,6 +101,16 @@ enum class file_call : int {
 // `error_number` (times -1: every later call fails).
 void inject_file_fault(file_call call, int error_number, int skip = 0, int times = 1);
 void clear_file_faults();
+
+// The next `skip` write calls write all they are given, then `times` calls
+// (-1: every later one) write at most `at_most` bytes, as a full pipe, a
+// signal or a quota can make write() do.
+void inject_short_writes(size_t at_most, int skip = 0, int times = -1);
+
+// Called before every file call of the seam (tests that end the process at
+// a chosen call, as a kill would). Null for none; cleared by
+// clear_file_faults().
+void set_file_call_hook(void (*hook)(file_call));
 
 // How many calls of that kind were made since the last clear_file_faults().
 int file_call_count(file_call call);

@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -235,6 +240,211 @@ TEST(FileErrors, HardErrorCodes) {
                                          {ENOSPC, -1}, {EACCES, -1},     {ENOENT, -1}};
     for (auto [error_number, code] : cases)
         EXPECT_EQ(hard_error_code(error_number), code);
+}
+
+// The temporary file a save of PLAN.TSK uses.
+const std::string plan_temp = std::string(".PLAN.TSK") + temporary_suffix;
+
+TEST_F(Files, ShortWritesAreRetriedUntilEverythingIsWritten) {
+    std::string path = dir + "/PLAN.TSK";
+    write_plain(path, "old");
+    std::string big(70000, 'q');
+    big[0] = 'A';
+    big.back() = 'Z';
+    inject_short_writes(7);
+    int err = 0;
+    ASSERT_EQ(write_file_safely(path, big.data(), big.size(), err), file_ok);
+    EXPECT_EQ(read_plain(path), big);
+    EXPECT_GE(file_call_count(file_call::write), 10000);
+
+    // A short write followed by a full disk: the old file stays.
+    write_plain(path, "precious");
+    clear_file_faults();
+    inject_short_writes(100);
+    inject_file_fault(file_call::write, ENOSPC, 3);
+    EXPECT_EQ(write_file_safely(path, big.data(), big.size(), err), file_io_failed);
+    EXPECT_EQ(err, ENOSPC);
+    EXPECT_EQ(read_plain(path), "precious");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"PLAN.TSK"});
+}
+
+TEST_F(Files, AStaleTemporaryIsReplacedAndOnlyQuarnsOwnNameIsTouched) {
+    std::string path = dir + "/PLAN.TSK";
+    write_plain(path, "old");
+    write_plain(dir + "/" + plan_temp, "half a save from a killed QUARN");
+    write_plain(dir + "/.PLAN.TSK.a1B2c3", "somebody else's file");
+    int err = 0;
+    ASSERT_EQ(write_file_safely(path, "new", 3, err), file_ok);
+    EXPECT_EQ(read_plain(path), "new");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{".PLAN.TSK.a1B2c3", "PLAN.TSK"}));
+}
+
+TEST_F(Files, ATemporaryStillLockedBelongsToASaveInProgress) {
+    std::string path = dir + "/PLAN.TSK";
+    write_plain(path, "old");
+    std::string temp = dir + "/" + plan_temp;
+    write_plain(temp, "another QUARN is writing this");
+    int holder = open(temp.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    int err = 0;
+    EXPECT_EQ(write_file_safely(path, "new", 3, err), file_open_failed);
+    EXPECT_EQ(err, EBUSY);
+    EXPECT_EQ(read_plain(path), "old");
+    EXPECT_EQ(read_plain(temp), "another QUARN is writing this");
+    close(holder);
+
+    // Something that is not a plain file under the name is never removed.
+    fs::remove(temp);
+    fs::create_directory(temp);
+    EXPECT_EQ(write_file_safely(path, "new", 3, err), file_open_failed);
+    EXPECT_TRUE(fs::is_directory(temp));
+    EXPECT_EQ(read_plain(path), "old");
+}
+
+TEST_F(Files, SaveKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    std::string path = dir + "/THEIRS.TSK";
+    write_plain(path, "old");
+    const uid_t owner = 65534; // nobody
+    const gid_t group = 65534;
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    int err = 0;
+    ASSERT_EQ(write_file_safely(path, "new", 3, err), file_ok);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777u, 0640u);
+    EXPECT_EQ(read_plain(path), "new");
+}
+
+TEST_F(Files, AFileWithOtherHardLinksIsWrittenInPlaceForAllItsNames) {
+    std::string path = dir + "/PLAN.TSK";
+    std::string other = dir + "/COPY.TSK";
+    write_plain(path, "the old contents, longer than the new");
+    fs::create_hard_link(path, other);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    int err = 0;
+    ASSERT_EQ(write_file_safely(path, "new", 3, err), file_ok);
+    EXPECT_EQ(read_plain(path), "new");
+    EXPECT_EQ(read_plain(other), "new") << "the other name shows the saved file";
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"COPY.TSK", "PLAN.TSK"}));
+
+    // A failure while writing in place puts the old contents back.
+    struct fault_case {
+        file_call call;
+        int skip;
+    };
+    const fault_case cases[] = {
+        {file_call::write, 0},  // copying the old contents aside
+        {file_call::write, 1},  // writing the new contents over the file
+        {file_call::write, 2},  // after a first part of them
+        {file_call::fsync, 0},  // flushing the copy
+        {file_call::fsync, 1},  // flushing the new contents
+        {file_call::create, 0}, // the temporary file
+        {file_call::open, 0},   // the file itself
+    };
+    for (const auto& c : cases) {
+        write_plain(path, "precious old contents");
+        clear_file_faults();
+        inject_short_writes(5, 1); // the new contents go in several pieces
+        inject_file_fault(c.call, ENOSPC, c.skip);
+        std::string big(1000, 'n');
+        EXPECT_NE(write_file_safely(path, big.data(), big.size(), err), file_ok)
+            << static_cast<int>(c.call) << " " << c.skip;
+        EXPECT_EQ(read_plain(path), "precious old contents") << static_cast<int>(c.call);
+        EXPECT_EQ(read_plain(other), "precious old contents");
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"COPY.TSK", "PLAN.TSK"}));
+    }
+}
+
+// Saves killed at every file call, and at random moments by SIGKILL, leave
+// the old or the new file, never a part of one, and at most one temporary
+// file, which the next save removes.
+class KilledSaves : public Files {
+  protected:
+    static int calls_left;
+    static void die_at_call(file_call) {
+        if (--calls_left == 0) _exit(9);
+    }
+
+    // Saves in a child process that ends at its `die_at`-th file call (0:
+    // never), or is killed by the parent after `kill_after_us`.
+    void save_in_child(const std::string& path, const std::string& contents, int die_at,
+                       int kill_after_us) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            clear_file_faults();
+            calls_left = die_at;
+            if (die_at > 0) set_file_call_hook(die_at_call);
+            for (int round = 0; round < (kill_after_us > 0 ? 1000 : 1); ++round) {
+                int err = 0;
+                if (write_file_safely(path, contents.data(), contents.size(), err) != file_ok)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        if (kill_after_us > 0) {
+            usleep(static_cast<useconds_t>(kill_after_us));
+            kill(pid, SIGKILL);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the save itself failed";
+    }
+
+    void expect_old_or_new(const std::string& path, const std::string& a, const std::string& b,
+                           const std::string& where) {
+        std::string now = read_plain(path);
+        EXPECT_TRUE(now == a || now == b) << where << ": " << now.size() << " bytes";
+        int temporaries = 0;
+        for (const std::string& name : names_in(dir))
+            if (name != "PLAN.TSK" && name != "COPY.TSK") ++temporaries;
+        EXPECT_LE(temporaries, 1) << where;
+    }
+};
+int KilledSaves::calls_left = 0;
+
+TEST_F(KilledSaves, AtEveryFileCallOfASave) {
+    std::string path = dir + "/PLAN.TSK";
+    const std::string a(135000, 'a'), b(120000, 'b');
+    write_plain(path, a);
+    for (bool linked : {false, true}) {
+        if (linked) fs::create_hard_link(path, dir + "/COPY.TSK");
+        for (int call = 1; call <= 30; ++call) {
+            const std::string& next = call % 2 ? b : a;
+            save_in_child(path, next, call, 0);
+            std::string where = (linked ? "linked, call " : "call ") + std::to_string(call);
+            expect_old_or_new(path, a, b, where);
+        }
+        // The next save that runs to its end cleans up after the killed one.
+        int err = 0;
+        ASSERT_EQ(write_file_safely(path, a.data(), a.size(), err), file_ok);
+        EXPECT_EQ(read_plain(path), a);
+        EXPECT_EQ(names_in(dir).size(), linked ? 2u : 1u);
+    }
+}
+
+TEST_F(KilledSaves, AtRandomMomentsBySigkill) {
+    std::string path = dir + "/PLAN.TSK";
+    const std::string a(135000, 'a'), b(134000, 'b');
+    write_plain(path, a);
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        save_in_child(path, round % 2 ? a : b, 0, 200 + static_cast<int>(random() % 3000));
+        expect_old_or_new(path, a, b, "round " + std::to_string(round));
+    }
+    int err = 0;
+    ASSERT_EQ(write_file_safely(path, b.data(), b.size(), err), file_ok);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"PLAN.TSK"});
 }
 
 } // namespace
