@@ -41,10 +41,26 @@ volatile sig_atomic_t resize_pending = 0;
 // Whether a fatal signal must restore the terminal: set while in program mode.
 volatile sig_atomic_t restore_on_signal = 0;
 
-constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process: the terminal is
+// restored before it does, and the process still ends by that signal (its
+// parent sees 128 + n). SIGPIPE is not among them: it is ignored, so that a
+// write to a closed pipe or FIFO is an error return the caller reports.
+constexpr int fatal_signals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
+    SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 struct sigaction previous_fatal[sizeof fatal_signals / sizeof fatal_signals[0]];
 struct sigaction previous_winch;
+struct sigaction previous_pipe;
 bool handlers_installed = false;
 bool atexit_registered = false;
 
@@ -95,6 +111,10 @@ void install_handlers() {
     sigemptyset(&winch.sa_mask);
     winch.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &winch, &previous_winch);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_pipe);
     handlers_installed = true;
 }
 
@@ -103,6 +123,7 @@ void remove_handlers() {
     for (size_t i = 0; i < sizeof fatal_signals / sizeof fatal_signals[0]; ++i)
         sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
+    sigaction(SIGPIPE, &previous_pipe, nullptr);
     handlers_installed = false;
 }
 
