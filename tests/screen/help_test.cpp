@@ -222,6 +222,8 @@ class Help : public ::testing::Test {
         help_page = 1;
         screen_id = screen_outline;
     }
+    // The window help opened is not left for the leak check at exit.
+    void TearDown() override { pop_all_windows(); }
 };
 
 TEST_F(Help, EveryPageShowsItsTextsAtTheirPlaces) {
