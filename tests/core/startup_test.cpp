@@ -152,9 +152,9 @@ TEST_F(Startup, EverythingAllocatedIsFreedAfterTheOutlineGrew) {
     // Every resource under each of 100 projects, tasks hidden: 5,151 lines,
     // far more than the start-up list holds, so the list grows.
     for (int p = 0; p < 100; ++p)
-        set_text_field(project_table[p].label, 10, ("P" + std::to_string(p)).c_str());
+        set_text_field(project_table[p].label, ("P" + std::to_string(p)).c_str());
     for (int r = 0; r < 50; ++r)
-        set_text_field(resource_table[r].label, 10, "SAME");
+        set_text_field(resource_table[r].label, "SAME");
     project_count = 100;
     resource_count = 50;
     project_outline_mode = 1;
