@@ -22,7 +22,7 @@ void fill_full_working_set() {
     task_capacity = 500;
     resource_capacity = 50;
     project_capacity = 100;
-    allocate_tables();
+    allocate_program_tables();
     project_count = 100;
     resource_count = 50;
     task_count = 500;
@@ -64,9 +64,9 @@ struct scratch_directory {
 void BM_SaveFullTaskFile(benchmark::State& state) {
     scratch_directory scratch;
     fill_full_working_set();
-    normalise_task_path_from("BENCH");
+    (void)normalise_task_path_from("BENCH");
     for (auto _ : state) {
-        if (save_task_file() != 0) state.SkipWithError("save failed");
+        if (!save_task_file().ok()) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * 135280);
 }
@@ -74,11 +74,10 @@ void BM_SaveFullTaskFile(benchmark::State& state) {
 void BM_LoadFullTaskFile(benchmark::State& state) {
     scratch_directory scratch;
     fill_full_working_set();
-    normalise_task_path_from("BENCH");
-    if (save_task_file() != 0) state.SkipWithError("save failed");
+    (void)normalise_task_path_from("BENCH");
+    if (!save_task_file().ok()) state.SkipWithError("save failed");
     for (auto _ : state) {
-        if (load_task_file() != 0) state.SkipWithError("load failed");
-        pop_window(); // the "Loading file..." box the caller would remove
+        if (!load_task_file().ok()) state.SkipWithError("load failed");
     }
     state.SetBytesProcessed(state.iterations() * 135280);
 }

@@ -10,7 +10,7 @@
 # is left alone on a rebuild; delete it to get the shipped one again.
 
 add_executable(make_share ${CMAKE_SOURCE_DIR}/tools/make_share.cpp)
-target_link_libraries(make_share PRIVATE quarn_lib)
+target_link_libraries(make_share PRIVATE quarn_core)
 
 set(QUARN_SHARE_SOURCES
     ${CMAKE_SOURCE_DIR}/share/quarn_cfg.txt

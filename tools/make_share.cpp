@@ -385,7 +385,7 @@ void build_configuration(const std::string& path) {
             fail(e.where, "unknown key " + e.key);
         }
     }
-    if (save_configuration() != 0) fail(configuration_file_name, "cannot be written");
+    if (!save_configuration().ok()) fail(configuration_file_name, "cannot be written");
 }
 
 void build_driver(const std::string& path) {
@@ -406,11 +406,11 @@ void build_driver(const std::string& path) {
         }
         if (!matched) fail(e.where, "unknown key " + e.key);
     }
-    if (write_driver() != 0) fail(text_field(driver.driver_name) + ".DRV", "cannot be written");
+    if (!write_driver().ok()) fail(text_field(driver.driver_name) + ".DRV", "cannot be written");
 }
 
 void build_demo(const std::string& path) {
-    allocate_tables();
+    allocate_program_tables();
     std::memset(&file_settings, 0, sizeof file_settings);
     std::memset(&file_identity, 0, sizeof file_identity);
     int holidays = 0;
@@ -486,11 +486,11 @@ void build_demo(const std::string& path) {
     for (int16_t r = 0; r < resource_count; ++r)
         resource_totals(resource_table[r]);
     build_outline_list();
-    if (recalc_all_tasks() != 0 || recalc_all_projects() != 0)
-        fail(path, "the schedule cannot be computed");
+    if (!recalc_all_tasks()) fail(path, "the schedule cannot be computed");
+    recalc_all_projects();
     check_conflicts();
 
-    if (normalise_task_path_from("DEMO") != 0 || save_task_file() != 0)
+    if (!normalise_task_path_from("DEMO").ok() || !save_task_file().ok())
         fail("DEMO.TSK", "cannot be written");
 }
 

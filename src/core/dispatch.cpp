@@ -1,10 +1,12 @@
 // The dispatcher and the commands of the menus, message boxes and files.
 #include "core/dispatch.h"
 
-#include "core/menus.h"
+#include <iterator>
+
+#include "core/file_commands.h"
 #include "core/program.h"
+#include "core/recalc_commands.h"
 #include "data/tables.h"
-#include "data/task_file.h"
 #include "print/spool.h"
 #include "sched/calendar.h"
 #include "sched/outline_list.h"
@@ -14,13 +16,14 @@
 #include "screen/form_model.h"
 #include "screen/frame.h"
 #include "screen/help.h"
+#include "screen/menus.h"
 #include "screen/outline_view.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
-void (*open_exit_form_hook)() = nullptr;
-void (*open_edit_form_hook)(int16_t form) = nullptr;
-void (*reenter_field_hook)() = nullptr;
+void open_exit_form() {}
+void open_edit_form(int16_t) {}
+void reenter_field() {}
 
 namespace {
 
@@ -31,10 +34,6 @@ const menu_def& current_menu() {
 void draw_open_pull_down(bool full) {
     const menu_def& menu = current_menu();
     draw_pull_down(menu.item_count, menu.item_column, menu.item_width, menu.items, full);
-}
-
-void open_form(int16_t form) {
-    if (open_edit_form_hook != nullptr) open_edit_form_hook(form);
 }
 
 } // namespace
@@ -82,7 +81,7 @@ void cmd_message_close() {
         close_windows_to_outline();
         set_cursor_visible(0);
     } else if (screen_id == screen_form) {
-        if (reenter_field_hook != nullptr) reenter_field_hook();
+        reenter_field();
     }
 }
 
@@ -91,14 +90,14 @@ void cmd_program_info() {
 }
 
 void cmd_file_new() {
-    new_task_file();
+    new_task_file_shown();
     close_windows_to_outline();
     draw_title_line();
 }
 
 void cmd_file_save() {
     // save_task_file refuses an unnamed file with its own message.
-    if (save_task_file() == 0) {
+    if (save_task_file_shown() == file_status::done) {
         file_changed = 0;
         close_windows_to_outline();
     }
@@ -106,11 +105,13 @@ void cmd_file_save() {
 
 void cmd_calc() {
     build_working_calendar();
-    // The menu closes before the outline is redrawn; a schedule that cannot
-    // be computed is reported on top of the redrawn outline.
-    defer_schedule_failure_report = true;
-    bool scheduled = recalc_all_tasks() == 0 && recalc_all_projects() == 0;
-    defer_schedule_failure_report = false;
+    // The menu goes first; a schedule that cannot be computed is reported
+    // on top of the redrawn outline.
+    if (window_depth() > 0) pop_window();
+    status_box_role(7, 8, role_choice_normal, "Recalculating Tasks...");
+    bool scheduled = recalc_all_tasks();
+    pop_window();
+    if (scheduled) recalc_all_projects_shown();
     if (scheduled) recalc_pending = 0;
     close_windows_to_outline();
     if (scheduled) check_conflicts();
@@ -123,10 +124,10 @@ void cmd_calc() {
 void cmd_exit() {
     if (file_changed != -1) {
         close_windows_to_outline();
-        command_code = command_quit;
+        command_code = command::quit;
         return;
     }
-    if (open_exit_form_hook != nullptr) open_exit_form_hook();
+    open_exit_form();
 }
 
 void cmd_cancel_print_job() {
@@ -140,7 +141,7 @@ void cmd_edit_task() {
     } else if (outline_current_kind != kind_task) {
         error_box("No task is highlighted");
     } else {
-        open_form(form_edit_task);
+        open_edit_form(form_edit_task);
     }
 }
 
@@ -150,7 +151,7 @@ void cmd_edit_resource() {
     } else if (current_resource < 0) {
         error_box("No resource is highlighted");
     } else {
-        open_form(form_edit_resource);
+        open_edit_form(form_edit_resource);
     }
 }
 
@@ -162,127 +163,72 @@ void cmd_edit_project() {
     } else if (current_project == all_other_project) {
         error_box("Cannot edit 'All Other'");
     } else {
-        open_form(form_edit_project);
+        open_edit_form(form_edit_project);
     }
 }
 
-void dispatch_command(int16_t code) {
-    switch (code) {
-    case 2:
-        cmd_menu_show();
-        break;
-    case 3:
-        cmd_menu_close();
-        break;
-    case 4:
-        cmd_menu_down();
-        break;
-    case 5:
-        cmd_menu_up();
-        break;
-    case 7:
-        cmd_file_new();
-        break;
-    case 8:
-        cmd_file_save();
-        break;
-    case 10:
-        cmd_calc();
-        break;
-    case 12:
-        cmd_exit();
-        break;
-    case 13:
-        cmd_edit_task();
-        break;
-    case 14:
-        cmd_edit_resource();
-        break;
-    case 15:
-        cmd_edit_project();
-        break;
-    case 53:
-        cmd_message_close();
-        break;
-    case 54:
-        cmd_line_down();
-        break;
-    case 55:
-        cmd_line_up();
-        break;
-    case 61:
-        cmd_view_page_up();
-        break;
-    case 62:
-        cmd_view_page_down();
-        break;
-    case 63:
-        cmd_view_left();
-        break;
-    case 64:
-        cmd_view_right();
-        break;
-    case 65:
-        cmd_view_line_up();
-        break;
-    case 66:
-        cmd_view_line_down();
-        break;
-    case 67:
-        cmd_view_top();
-        break;
-    case 68:
-        cmd_view_bottom();
-        break;
-    case 70:
-        cmd_view_close();
-        break;
-    case 71:
-        cmd_page_up();
-        break;
-    case 72:
-        cmd_page_down();
-        break;
-    case 73:
-        cmd_first_line();
-        break;
-    case 74:
-        cmd_last_line();
-        break;
-    case 75:
-        cmd_scroll_left();
-        break;
-    case 76:
-        cmd_scroll_right();
-        break;
-    case 77:
-        cmd_scroll_home();
-        break;
-    case 78:
-        cmd_scroll_end();
-        break;
-    case 79:
-        update_resources();
-        break;
-    case 81:
-        cmd_program_info();
-        break;
-    case 83:
-        open_help();
-        break;
-    case 84:
-        help_next_page();
-        break;
-    case 85:
-        help_previous_page();
-        break;
-    case 86:
-        close_help();
-        break;
-    case 91:
-        cmd_cancel_print_job();
-        break;
-    default:
-        break; // commands of screens still to come
-    }
+void cmd_update_resources() {
+    update_resources();
+}
+
+namespace {
+
+struct command_entry {
+    command code;
+    command_handler handler;
+};
+
+// Every command that has a handler today. The form, outline-editing and
+// printing commands join as their screens arrive.
+const command_entry command_table[] = {
+    {command::menu_show, cmd_menu_show},
+    {command::menu_close, cmd_menu_close},
+    {command::menu_down, cmd_menu_down},
+    {command::menu_up, cmd_menu_up},
+    {command::file_new, cmd_file_new},
+    {command::file_save, cmd_file_save},
+    {command::calc, cmd_calc},
+    {command::exit, cmd_exit},
+    {command::edit_task, cmd_edit_task},
+    {command::edit_resource, cmd_edit_resource},
+    {command::edit_project, cmd_edit_project},
+    {command::message_close, cmd_message_close},
+    {command::line_down, cmd_line_down},
+    {command::line_up, cmd_line_up},
+    {command::view_page_up, cmd_view_page_up},
+    {command::view_page_down, cmd_view_page_down},
+    {command::view_left, cmd_view_left},
+    {command::view_right, cmd_view_right},
+    {command::view_line_up, cmd_view_line_up},
+    {command::view_line_down, cmd_view_line_down},
+    {command::view_top, cmd_view_top},
+    {command::view_bottom, cmd_view_bottom},
+    {command::view_close, cmd_view_close},
+    {command::page_up, cmd_page_up},
+    {command::page_down, cmd_page_down},
+    {command::first_line, cmd_first_line},
+    {command::last_line, cmd_last_line},
+    {command::scroll_left, cmd_scroll_left},
+    {command::scroll_right, cmd_scroll_right},
+    {command::scroll_home, cmd_scroll_home},
+    {command::scroll_end, cmd_scroll_end},
+    {command::update_resources, cmd_update_resources},
+    {command::program_info, cmd_program_info},
+    {command::help, open_help},
+    {command::help_next, help_next_page},
+    {command::help_previous, help_previous_page},
+    {command::help_close, close_help},
+    {command::cancel_print_job, cmd_cancel_print_job},
+};
+
+} // namespace
+
+command_handler handler_of(command code) {
+    for (const command_entry& entry : command_table)
+        if (entry.code == code) return entry.handler;
+    return nullptr;
+}
+
+void dispatch_command(command code) {
+    if (command_handler handler = handler_of(code)) handler();
 }

@@ -2,9 +2,15 @@
 // the main loop.
 #pragma once
 
-#include <cstdint>
+#include "core/commands.h"
 
-void dispatch_command(int16_t code);
+// Runs the handler of `code`; a command without one (its screen is still
+// to come) does nothing.
+void dispatch_command(command code);
+
+// The handler of a command, or nullptr when it has none.
+using command_handler = void (*)();
+command_handler handler_of(command code);
 
 // Menus and message boxes.
 void cmd_menu_show();
@@ -20,6 +26,7 @@ void cmd_file_save();
 void cmd_calc();
 void cmd_exit();
 void cmd_cancel_print_job();
+void cmd_update_resources();
 
 // Edit commands: their refusals (the forms open when they exist).
 void cmd_edit_task();
@@ -51,10 +58,10 @@ void cmd_view_top();
 void cmd_view_bottom();
 void cmd_view_close();
 
-// Hooks for the commands whose screens come with the data-entry forms: the
-// form opened by Exit with unsaved changes, by the edit commands, and the
-// re-entry of the current field after a message box over a form. Unset
-// hooks do nothing.
-extern void (*open_exit_form_hook)();
-extern void (*open_edit_form_hook)(int16_t form);
-extern void (*reenter_field_hook)();
+// Where the data-entry forms will open: the form opened by Exit with
+// unsaved changes, by the edit commands, and the re-entry of the current
+// field after a message box over a form. They do nothing until the forms
+// exist.
+void open_exit_form();
+void open_edit_form(int16_t form);
+void reenter_field();

@@ -3,6 +3,7 @@
 // switch menus by setting screen_id and producing command 2 (show the menu).
 #include "core/keys.h"
 
+#include "core/commands.h"
 #include "core/menus.h"
 #include "core/program.h"
 #include "platform/keyboard.h"
@@ -13,10 +14,20 @@ uint8_t last_key = 0;
 
 namespace {
 
-constexpr int16_t none = 0;
-// Pseudo-entries of the extended-key table, resolved in translate_extended_key.
-constexpr int16_t menu_to_left = -1;
-constexpr int16_t menu_to_right = -2;
+using enum command;
+
+// What an entry of the extended-key table asks for: a command, or one of
+// the two menu switches resolved in translate_extended_key.
+enum class key_action : int8_t { command, menu_to_left, menu_to_right };
+
+struct key_entry {
+    key_action action = key_action::command;
+    command code = none;
+    constexpr key_entry(command c) : code(c) {}
+    constexpr key_entry(key_action a) : action(a) {}
+};
+constexpr key_entry menu_to_left{key_action::menu_to_left};
+constexpr key_entry menu_to_right{key_action::menu_to_right};
 
 // Columns of the extended-key table.
 enum column {
@@ -32,34 +43,34 @@ enum column {
 
 struct extended_entry {
     uint8_t scan;
-    int16_t command[8];
+    key_entry per_screen[8];
 };
 
 // Scan code, then the command for the outline, menus, form, choice list,
 // pop-up list, move mode, report view and help.
 const extended_entry extended_table[] = {
-    {scan::f1, {83, 83, 83, 83, 83, 83, 83, none}},
-    {scan::f2, {none, none, 51, 51, none, none, none, none}},
-    {scan::f3, {6, none, none, none, none, none, none, none}},
-    {scan::f4, {8, none, none, none, none, none, none, none}},
-    {scan::f5, {10, none, none, none, none, none, none, none}},
-    {scan::f6, {79, none, none, none, none, none, none, none}},
-    {scan::f7, {24, none, none, none, none, none, none, none}},
-    {scan::f8, {32, none, none, none, none, none, none, none}},
-    {scan::f9, {18, none, none, none, none, none, none, none}},
-    {scan::f10, {21, none, none, none, none, none, none, none}},
-    {scan::up, {55, 5, 38, 42, 42, 57, 65, none}},
-    {scan::down, {54, 4, 37, 41, 41, 56, 66, none}},
-    {scan::left, {75, menu_to_left, 44, none, none, none, 63, none}},
-    {scan::right, {76, menu_to_right, 43, none, none, none, 64, none}},
-    {scan::pgup, {71, none, 39, 39, none, none, 61, 85}},
-    {scan::pgdn, {72, none, 40, 40, none, none, 62, 84}},
-    {scan::home, {77, none, 48, none, none, none, 67, none}},
-    {scan::end, {78, none, 49, none, none, none, 68, none}},
-    {scan::ctrl_home, {73, none, none, none, none, none, none, none}},
-    {scan::ctrl_end, {74, none, none, none, none, none, none, none}},
-    {scan::shift_tab, {none, none, 38, 38, none, none, none, none}},
-    {scan::del, {none, none, 46, none, none, none, none, none}},
+    {scan::f1, {help, help, help, help, help, help, help, none}},
+    {scan::f2, {none, none, commit_form, commit_form, none, none, none, none}},
+    {scan::f3, {file_load, none, none, none, none, none, none, none}},
+    {scan::f4, {file_save, none, none, none, none, none, none, none}},
+    {scan::f5, {calc, none, none, none, none, none, none, none}},
+    {scan::f6, {update_resources, none, none, none, none, none, none, none}},
+    {scan::f7, {move_task, none, none, none, none, none, none, none}},
+    {scan::f8, {print_outline, none, none, none, none, none, none, none}},
+    {scan::f9, {add_task, none, none, none, none, none, none, none}},
+    {scan::f10, {delete_task, none, none, none, none, none, none, none}},
+    {scan::up, {line_up, menu_up, previous_field, previous_choice, previous_choice, move_up, view_line_up, none}},
+    {scan::down, {line_down, menu_down, next_field, next_choice, next_choice, move_down, view_line_down, none}},
+    {scan::left, {scroll_left, menu_to_left, cursor_left, none, none, none, view_left, none}},
+    {scan::right, {scroll_right, menu_to_right, cursor_right, none, none, none, view_right, none}},
+    {scan::pgup, {page_up, none, first_field, first_field, none, none, view_page_up, help_previous}},
+    {scan::pgdn, {page_down, none, last_field, last_field, none, none, view_page_down, help_next}},
+    {scan::home, {scroll_home, none, field_home, none, none, none, view_top, none}},
+    {scan::end, {scroll_end, none, field_end, none, none, none, view_bottom, none}},
+    {scan::ctrl_home, {first_line, none, none, none, none, none, none, none}},
+    {scan::ctrl_end, {last_line, none, none, none, none, none, none, none}},
+    {scan::shift_tab, {none, none, previous_field, previous_field, none, none, none, none}},
+    {scan::del, {none, none, delete_character, none, none, none, none, none}},
 };
 
 // The menu that each letter opens from the outline, in bar order.
@@ -89,7 +100,7 @@ int column_for_screen(int16_t screen) {
 
 void open_menu_screen(int16_t screen) {
     screen_id = screen;
-    command_code = 2;
+    command_code = menu_show;
 }
 
 // The menu whose title begins with the letter, as a screen_id; 0 when none.
@@ -104,19 +115,20 @@ uint8_t upper(uint8_t c) {
 }
 
 void translate_menu_character(uint8_t c) {
-    const menu_def& menu = menus[screen_id - screen_menu_file];
+    const int m = screen_id - screen_menu_file;
+    const menu_def& menu = menus[m];
     if (c == 27) {
         screen_id = screen_outline;
-        command_code = 3;
+        command_code = menu_close;
         return;
     }
     if (c == 13) {
-        command_code = menu.commands[menu_item];
+        command_code = menu_commands[m][static_cast<size_t>(menu_item)];
         return;
     }
     for (int i = 0; i < menu.item_count; ++i) {
         if (static_cast<uint8_t>(menu.items[i][0]) == c) {
-            command_code = menu.commands[i];
+            command_code = menu_commands[m][static_cast<size_t>(i)];
             return;
         }
     }
@@ -125,20 +137,20 @@ void translate_menu_character(uint8_t c) {
 void translate_outline_character(uint8_t c) {
     if (c == 13) {
         switch (outline_current_kind) {
-        case 1:
-            command_code = 13;
-            break; // task line: edit task
-        case 2:
-            command_code = 14;
-            break; // resource line
-        case 0:
-            command_code = 15;
-            break; // project line
+        case kind_task:
+            command_code = edit_task;
+            break;
+        case kind_resource:
+            command_code = edit_resource;
+            break;
+        case kind_project:
+            command_code = edit_project;
+            break;
         default:
             break;
         }
     } else if (c == 27) {
-        command_code = 12;
+        command_code = exit;
     } else if (int16_t screen = menu_screen_for_letter(c); screen != 0) {
         open_menu_screen(screen);
     }
@@ -147,20 +159,20 @@ void translate_outline_character(uint8_t c) {
 // Whether the current form field takes the character; may convert it.
 void translate_form_character(uint8_t c) {
     if (c == 8) {
-        command_code = 47;
+        command_code = backspace;
         return;
     }
     if (c == 9 || c == 13) {
-        command_code = 37;
+        command_code = next_field;
         return;
     }
     if (c == 27) {
-        command_code = 36;
+        command_code = escape;
         return;
     }
     if ((c == '+' || c == '-') && form_id == form_edit_task &&
         (current_field == 9 || current_field == 10)) {
-        command_code = 69;
+        command_code = add_subtract_hours;
         return;
     }
     const field_desc* field = current_field_desc();
@@ -176,7 +188,7 @@ void translate_form_character(uint8_t c) {
         break;
     case kind_decimal:
         if (c == '.') {
-            command_code = 94;
+            command_code = decimal_point;
             return;
         }
         accepted = c == ' ' || c == '-' || (c >= '0' && c <= '9');
@@ -196,14 +208,14 @@ void translate_form_character(uint8_t c) {
     default:
         break;
     }
-    if (accepted) command_code = 45;
+    if (accepted) command_code = type_character;
 }
 
 } // namespace
 
 void translate_extended_key(uint8_t scan_code) {
     if (screen_id == screen_message) {
-        command_code = 53;
+        command_code = message_close;
         return;
     }
     int col = column_for_screen(screen_id);
@@ -217,21 +229,22 @@ void translate_extended_key(uint8_t scan_code) {
     }
     for (const extended_entry& entry : extended_table) {
         if (entry.scan != scan_code) continue;
-        int16_t command = entry.command[col];
-        if (command == menu_to_left) {
+        const key_entry& entry_for_screen = entry.per_screen[col];
+        if (entry_for_screen.action == key_action::menu_to_left) {
             int16_t left = screen_id == screen_menu_file ? int16_t{screen_menu_print}
                                                          : static_cast<int16_t>(screen_id - 1);
             open_menu_screen(left);
-        } else if (command == menu_to_right) {
+        } else if (entry_for_screen.action == key_action::menu_to_right) {
             int16_t right = screen_id == screen_menu_print ? int16_t{screen_menu_file}
                                                            : static_cast<int16_t>(screen_id + 1);
             open_menu_screen(right);
-        } else if (command == 46) {
+        } else if (entry_for_screen.code == delete_character) {
             // Del does nothing in a yes/no field.
             const field_desc* field = current_field_desc();
-            if (field == nullptr || field->display_kind != kind_yes_no) command_code = 46;
+            if (field == nullptr || field->display_kind != kind_yes_no)
+                command_code = delete_character;
         } else {
-            command_code = command;
+            command_code = entry_for_screen.code;
         }
         return;
     }
@@ -239,7 +252,7 @@ void translate_extended_key(uint8_t scan_code) {
 
 void translate_character(uint8_t c) {
     if (screen_id == screen_message) {
-        command_code = 53;
+        command_code = message_close;
         return;
     }
     switch (screen_id) {
@@ -248,17 +261,17 @@ void translate_character(uint8_t c) {
         return;
     case screen_choice:
         if (c == 9)
-            command_code = 37;
+            command_code = next_field;
         else if (c == 13)
-            command_code = 50;
+            command_code = select_choice;
         else if (c == 27)
-            command_code = 36;
+            command_code = escape;
         return;
     case screen_popup:
         if (c == 13)
-            command_code = 52;
+            command_code = select_popup;
         else if (c == 27)
-            command_code = 36;
+            command_code = escape;
         return;
     default:
         break;
@@ -272,14 +285,14 @@ void translate_character(uint8_t c) {
     case screen_move:
         if (c == 13 || c == 27) {
             screen_id = screen_outline;
-            command_code = 58;
+            command_code = move_end;
         }
         return;
     case screen_report:
-        if (c == 27) command_code = 70;
+        if (c == 27) command_code = view_close;
         return;
     case screen_help:
-        if (c == 27) command_code = 86;
+        if (c == 27) command_code = help_close;
         return;
     default:
         if (screen_id >= screen_menu_file && screen_id <= screen_menu_print)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "data/tables.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "screen/report_view.h"

@@ -1,48 +1,28 @@
-// The seven pull-down menus: item texts (fixed width, hot letter first),
-// their commands and their geometry on the screen.
+// The command of every pull-down menu item.
 #include "core/menus.h"
-
-int16_t open_menu = 0;
-int8_t menu_item = 0;
-int8_t previous_menu_item = 0;
 
 namespace {
 
-const char* const file_items[] = {"Load  (F3)", "New",       "Save  (F4)", "Rename",
-                                  "Calc  (F5)", "DOS shell", "Pgm Info",   "Exit"};
-const int16_t file_commands[] = {6, 7, 8, 16, 10, 11, 81, 12};
+using enum command;
 
-const char* const edit_items[] = {"Task Data",        "Resource Data", "Project Data",
-                                  "File description", "Calendar",      "Update resources  (F6)"};
-const int16_t edit_commands[] = {13, 14, 15, 16, 17, 79};
-
-const char* const add_items[] = {"Task  (F9)", "Resource", "Project"};
-const int16_t add_commands[] = {18, 19, 20};
-
-const char* const delete_items[] = {"Task  (F10)", "Resource", "Project"};
-const int16_t delete_commands[] = {21, 22, 23};
-
-const char* const rearrange_items[] = {"Move task  (F7)", "Copy task",        "Hide tasks",
-                                       "Display tasks",   "Resource outline", "Project outline"};
-const int16_t rearrange_commands[] = {24, 25, 26, 27, 28, 29};
-
-const char* const configure_items[] = {
-    "Default Calendar", "Classifications", "General Defaults", "Setup Printer",
-    "Task Fields",      "Resource Fields", "Project Fields",   "Video"};
-const int16_t configure_commands[] = {30, 35, 31, 59, 89, 92, 93, 90};
-
-const char* const print_items[] = {"Outline  (F8)", "Resource assignments", "Project assignments",
-                                   "Cancel print job"};
-const int16_t print_commands[] = {32, 34, 82, 91};
+const command file_commands[] = {file_load, file_new,  file_save,    file_details,
+                                 calc,      dos_shell, program_info, exit};
+const command edit_commands[] = {edit_task,    edit_resource, edit_project,
+                                 file_details, edit_calendar, update_resources};
+const command add_commands[] = {add_task, add_resource, add_project};
+const command delete_commands[] = {delete_task, delete_resource, delete_project};
+const command rearrange_commands[] = {move_task,     copy_task,        hide_tasks,
+                                      display_tasks, resource_outline, project_outline};
+const command configure_commands[] = {
+    configure_default_calendar, configure_classifications, configure_general_defaults,
+    configure_printer,          configure_task_fields,     configure_resource_fields,
+    configure_project_fields,   configure_video};
+const command print_commands[] = {print_outline, print_resource_assignments,
+                                  print_project_assignments, cancel_print_job};
 
 } // namespace
 
-const menu_def menus[menu_count] = {
-    {"File", 8, 2, 11, file_items, file_commands},
-    {"Edit", 6, 8, 23, edit_items, edit_commands},
-    {"Add", 3, 14, 11, add_items, add_commands},
-    {"Delete", 3, 19, 12, delete_items, delete_commands},
-    {"Rearrange", 6, 27, 17, rearrange_items, rearrange_commands},
-    {"Configure", 8, 38, 21, configure_items, configure_commands},
-    {"Print", 4, 49, 21, print_items, print_commands},
+const std::span<const command> menu_commands[menu_count] = {
+    file_commands,      edit_commands,      add_commands,  delete_commands,
+    rearrange_commands, configure_commands, print_commands,
 };

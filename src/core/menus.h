@@ -1,19 +1,10 @@
-// The pull-down menus: their items, geometry and the highlight state.
+// What each pull-down menu item does: its command, item by item in the
+// order of the screen's menu tables (screen/menus.h).
 #pragma once
 
-#include <cstdint>
+#include <span>
 
-extern int16_t open_menu;         // 0 File .. 6 Print (screen_id - 2)
-extern int8_t menu_item;          // highlighted item, 0 = first
-extern int8_t previous_menu_item; // item highlighted before the last Up or Down
+#include "core/commands.h"
+#include "screen/menus.h"
 
-struct menu_def {
-    const char* title; // "File", ...
-    int item_count;
-    int item_column; // column of the items (one left of the hot letter)
-    int item_width;
-    const char* const* items; // fixed-width item texts
-    const int16_t* commands;  // command code of each item
-};
-constexpr int menu_count = 7;
-extern const menu_def menus[menu_count];
+extern const std::span<const command> menu_commands[menu_count];

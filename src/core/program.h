@@ -3,44 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 
-// What the next key means.
-enum screen_state : int16_t {
-    screen_outline = 0,
-    screen_menu_file = 2, // 2..8: the seven pull-down menus
-    screen_menu_print = 8,
-    screen_form = 9,
-    screen_choice = 10,
-    screen_popup = 11,
-    screen_message = 12,
-    screen_move = 13,
-    screen_report = 14,
-    screen_help = 15,
-};
+#include "core/commands.h"
+#include "screen/screen_state.h"
 
-extern int16_t screen_id;
-extern int16_t command_code; // 0 none; 999 ends the main loop
-constexpr int16_t command_quit = 999;
-
-extern int16_t spool_active; // -1 while a print job is spooled
-extern FILE* spool_file;
-extern int16_t printer_device; // 0 parallel, 1 serial
-extern int16_t printer_port;
-
-// Insert mode of field editing: -1 insert, 0 overwrite; follows the
-// emulated keyboard's Insert toggle (drawn with the "Ins" word).
-extern int16_t insert_mode;
+extern command command_code; // none, or the command of the last key; quit ends the main loop
 
 extern time_t clock_shown;
-extern uint8_t shift_state_copy;
 
 // Start-up steps, in the order the entry point runs them.
-void allocate_tables();
-// Frees what allocate_tables allocated and clears the table pointers (the
-// tools and tests that set up more than one working set in one process).
-void free_tables();
+// allocate_tables (data/tables.h); memory too short for a table ends the
+// program with "<table> memory allocation failed".
+void allocate_program_tables();
 [[noreturn]] void allocation_failed(const char* table_name);
 // Ends the program after resetting the screen: prints the line (if any) and
 // the termination notice, exit status 3.
@@ -49,6 +24,10 @@ void free_tables();
 // Runs start-up (after the terminal is open) with the optional task file
 // argument. Returns normally; fatal conditions end the program.
 void start_program(const char* task_file_argument);
+// Start-up's reading of QUARN.CFG: load_configuration (data/config_file.h),
+// then the working calendar. A QUARN.CFG that cannot be read ends the
+// program with its reason.
+void load_configuration_or_end();
 
 // The main loop: one pass handles one key or one idle wake-up.
 int main_loop();

@@ -1,12 +1,16 @@
 // Start-up, the main loop with its idle work, and the fatal endings.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/dispatch.h"
+#include "core/file_commands.h"
 #include "core/keys.h"
 #include "core/program.h"
+#include "core/recalc_commands.h"
 #include "data/config_file.h"
 #include "data/tables.h"
 #include "data/task_file.h"
@@ -25,6 +29,7 @@
 #include "screen/frame.h"
 #include "screen/outline_view.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 void abnormal_termination(const char* line) {
     reset_screen();
@@ -42,55 +47,8 @@ void allocation_failed(const char* table_name) {
     abnormal_termination(line);
 }
 
-namespace {
-
-// The outline list as allocated at start-up; outline_list may later point
-// to a larger block the list grew into.
-outline_entry* startup_outline_block = nullptr;
-
-// Allocates `capacity` zero-filled records, lowering the capacity by `step`
-// after each failure; the capacity is never tried at 0.
-template <typename Record>
-Record* allocate_shrinking(int32_t& capacity, int32_t step, const char* name) {
-    while (capacity > 0) {
-        void* block = table_calloc(static_cast<size_t>(capacity), sizeof(Record));
-        if (block != nullptr) return static_cast<Record*>(block);
-        capacity -= step;
-    }
-    allocation_failed(name);
-}
-
-} // namespace
-
-void allocate_tables() {
-    resource_table = allocate_shrinking<resource_rec>(resource_capacity, 5, "Resource");
-    resource_index = static_cast<uint32_t*>(
-        table_calloc(static_cast<size_t>(resource_capacity), sizeof(uint32_t)));
-    if (resource_index == nullptr) allocation_failed("Resource Table");
-    project_table = allocate_shrinking<project_rec>(project_capacity, 5, "Project");
-    task_table = allocate_shrinking<task_rec>(task_capacity, 25, "Task");
-    size_t lines = static_cast<size_t>(task_capacity) + static_cast<size_t>(resource_capacity) +
-                   static_cast<size_t>(project_capacity);
-    startup_outline_block =
-        static_cast<outline_entry*>(table_calloc(lines, sizeof(outline_entry)));
-    if (startup_outline_block == nullptr) allocation_failed("List");
-    outline_list = startup_outline_block;
-}
-
-void free_tables() {
-    table_free(task_table);
-    table_free(resource_table);
-    table_free(project_table);
-    // The outline list may have moved into a larger block of its own.
-    free_grown_outline_list();
-    table_free(startup_outline_block);
-    startup_outline_block = nullptr;
-    table_free(resource_index);
-    task_table = nullptr;
-    resource_table = nullptr;
-    project_table = nullptr;
-    outline_list = nullptr;
-    resource_index = nullptr;
+void allocate_program_tables() {
+    if (const char* failed = allocate_tables()) allocation_failed(failed);
 }
 
 namespace {
@@ -99,11 +57,12 @@ namespace {
 // separator (the directory a bare file name is looked for in, which is "./"
 // when the current directory does not fit the file's path field).
 void set_path_to_current_directory() {
-    normalise_task_path_from("");
+    // The current directory always fits ("./" when its name is too long).
+    (void)normalise_task_path_from("");
 }
 
 void load_file_from_command_line(const char* argument) {
-    if (normalise_task_path_from(argument) != 0) {
+    if (name_task_file(argument) != file_status::done) {
         // A path that does not fit its fields is refused (its box is up),
         // never cut to name a different file.
         set_path_to_current_directory();
@@ -111,10 +70,11 @@ void load_file_from_command_line(const char* argument) {
         return;
     }
     close_windows_to_outline();
-    int result = load_task_file();
+    file_status result = load_task_file_shown();
     draw_title_line();
-    if (result == 0) {
+    if (result == file_status::done) {
         build_working_calendar();
+        pop_window(); // the "Loading file..." box
         if (config.auto_update[0] == 'Y')
             update_resources();
         else
@@ -127,6 +87,21 @@ void load_file_from_command_line(const char* argument) {
 
 } // namespace
 
+// Without QUARN.CFG the program cannot go on: "Configuration file QUARN.CFG
+// not found", or when it is there but cannot be read (a directory, no
+// permission, a disk error) "... cannot be read: <reason>"; exit status 3.
+void load_configuration_or_end() {
+    file_outcome outcome = load_configuration();
+    if (!outcome.ok()) {
+        if (outcome.error_number == ENOENT)
+            abnormal_termination("Configuration file QUARN.CFG not found\n");
+        std::string line = std::string("Configuration file QUARN.CFG cannot be read: ") +
+                           std::strerror(outcome.error_number) + "\n";
+        abnormal_termination(line.c_str());
+    }
+    build_working_calendar();
+}
+
 void start_program(const char* task_file_argument) {
     // Hard disk errors are classified where each file call fails (see
     // critical_error.h); there is no handler to install.
@@ -134,9 +109,9 @@ void start_program(const char* task_file_argument) {
     resource_capacity = 50;
     project_capacity = 100;
     init_video();
-    allocate_tables();
+    allocate_program_tables();
     read_today();
-    load_configuration();
+    load_configuration_or_end();
     select_palette();
     redraw_screen();
     // An empty argument names no file: it is as if none was given (it would
@@ -189,14 +164,15 @@ void main_loop_pass(int wait_ms) {
         present();
         return;
     }
-    command_code = 0;
+    command_code = command::none;
     read_key();
-    if (command_code != 0 && command_code != command_quit) dispatch_command(command_code);
+    if (command_code != command::none && command_code != command::quit)
+        dispatch_command(command_code);
     present();
 }
 
 int main_loop() {
-    while (command_code != command_quit) {
+    while (command_code != command::quit) {
         int wait = idle_wait_ms();
         main_loop_pass(wait);
     }

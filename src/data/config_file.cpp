@@ -1,38 +1,28 @@
 #include "data/config_file.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "core/program.h"
 #include "data/driver_file.h"
 #include "data/tables.h"
 #include "platform/files.h"
-#include "sched/calendar.h"
 
-void load_configuration() {
+file_outcome load_configuration() {
     std::string bytes;
     int error_number = 0;
-    if (read_file(configuration_file_name, bytes, sizeof(config_image), error_number) != file_ok) {
-        if (error_number == ENOENT)
-            abnormal_termination("Configuration file QUARN.CFG not found\n");
-        // It is there but is no file QUARN can read: say what is wrong.
-        std::string line = std::string("Configuration file QUARN.CFG cannot be read: ") +
-                           std::strerror(error_number) + "\n";
-        abnormal_termination(line.c_str());
-    }
+    if (read_file(configuration_file_name, bytes, sizeof(config_image), error_number) != file_ok)
+        return {file_status::failed, nullptr, error_number};
     // A short file fills what it holds; the rest keeps its start-up zeros.
     std::memcpy(&config, bytes.data(), bytes.size());
     file_settings = config.default_settings;
-    build_working_calendar();
-    read_driver();
+    (void)read_driver(); // without its driver file the configured one stays as it is
     file_changed = 0;
+    return {};
 }
 
-int save_configuration() {
+file_outcome save_configuration() {
     int error_number = 0;
-    return write_file_safely(configuration_file_name, &config, sizeof config, error_number) ==
-                   file_ok
-               ? 0
-               : 1;
+    if (write_file_safely(configuration_file_name, &config, sizeof config, error_number) != file_ok)
+        return {file_status::failed, nullptr, error_number};
+    return {};
 }

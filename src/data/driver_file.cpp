@@ -34,20 +34,23 @@ void list_drivers() {
     }
 }
 
-int read_driver() {
-    if (field_is_empty(config.printer_driver)) return 0;
+file_outcome read_driver() {
+    if (field_is_empty(config.printer_driver)) return {};
     std::string name = driver_file_name(config.printer_driver);
-    if (name.empty()) return 1;
+    if (name.empty()) return {file_status::refused};
     std::string bytes;
     int error_number = 0;
-    if (read_file(name, bytes, sizeof(driver_rec), error_number) != file_ok) return 1;
+    if (read_file(name, bytes, sizeof(driver_rec), error_number) != file_ok)
+        return {file_status::failed, nullptr, error_number};
     std::memcpy(&driver, bytes.data(), bytes.size());
-    return 0;
+    return {};
 }
 
-int write_driver() {
+file_outcome write_driver() {
     std::string name = driver_file_name(driver.driver_name);
-    if (name.empty()) return 1;
+    if (name.empty()) return {file_status::refused};
     int error_number = 0;
-    return write_file_safely(name, &driver, sizeof driver, error_number) == file_ok ? 0 : 1;
+    if (write_file_safely(name, &driver, sizeof driver, error_number) != file_ok)
+        return {file_status::failed, nullptr, error_number};
+    return {};
 }

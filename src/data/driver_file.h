@@ -3,19 +3,21 @@
 // results go to the callers.
 #pragma once
 
+#include "data/file_outcome.h"
+
 // Fills the shared file list with the base names of the current directory's
 // .DRV files (extension matched ignoring case), sorted by byte value; the
 // list is empty when there are none or the directory cannot be read.
 void list_drivers();
 
 // Loads the driver named by the configuration's printer_driver into
-// `driver`. Nothing is read when the name is empty (returns 0). Returns 1,
-// leaving `driver` as it was, when the file cannot be opened or read; a
-// short file fills only the bytes it has.
-int read_driver();
+// `driver`. Nothing is read when the name is empty (done). Fails, leaving
+// `driver` as it was, when the file cannot be opened or read; a short file
+// fills only the bytes it has.
+file_outcome read_driver();
 
 // Writes `driver` to "<driver_name>.DRV", replacing an existing file only
-// once the new one is complete. Returns 0, or 1 when it cannot be written
-// (the old file is then untouched). A name that is empty or holds a '/' is
-// refused with 1: a driver always lives in the current directory.
-int write_driver();
+// once the new one is complete. Fails when it cannot be written (the old
+// file is then untouched). A name that is empty or holds a '/' is refused:
+// a driver always lives in the current directory.
+file_outcome write_driver();

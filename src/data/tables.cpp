@@ -1,6 +1,9 @@
 #include "data/tables.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/memory.h"
 
 task_rec* task_table = nullptr;
 resource_rec* resource_table = nullptr;
@@ -45,4 +48,88 @@ void reset_working_set() {
         std::memset(project_table, 0, sizeof(project_rec) * static_cast<size_t>(project_capacity));
     task_count = resource_count = project_count = 0;
     current_task = current_resource = current_project = -1;
+}
+
+namespace {
+
+// The outline list as allocated with the tables, and a block of its own
+// once an outline has needed more lines than that holds. A test may point
+// outline_list at storage of its own; that stays with the test.
+outline_entry* startup_outline_block = nullptr;
+outline_entry* grown_block = nullptr;
+int32_t grown_size = 0;
+
+int32_t startup_capacity() {
+    return task_capacity + resource_capacity + project_capacity;
+}
+
+// Allocates `capacity` zero-filled records, lowering the capacity by `step`
+// after each failure; the capacity is never tried at 0.
+template <typename Record> Record* allocate_shrinking(int32_t& capacity, int32_t step) {
+    while (capacity > 0) {
+        void* block = table_calloc(static_cast<size_t>(capacity), sizeof(Record));
+        if (block != nullptr) return static_cast<Record*>(block);
+        capacity -= step;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* allocate_tables() {
+    resource_table = allocate_shrinking<resource_rec>(resource_capacity, 5);
+    if (resource_table == nullptr) return "Resource";
+    resource_index = static_cast<uint32_t*>(
+        table_calloc(static_cast<size_t>(resource_capacity), sizeof(uint32_t)));
+    if (resource_index == nullptr) return "Resource Table";
+    project_table = allocate_shrinking<project_rec>(project_capacity, 5);
+    if (project_table == nullptr) return "Project";
+    task_table = allocate_shrinking<task_rec>(task_capacity, 25);
+    if (task_table == nullptr) return "Task";
+    startup_outline_block = static_cast<outline_entry*>(
+        table_calloc(static_cast<size_t>(startup_capacity()), sizeof(outline_entry)));
+    if (startup_outline_block == nullptr) return "List";
+    outline_list = startup_outline_block;
+    return nullptr;
+}
+
+void free_tables() {
+    table_free(task_table);
+    table_free(resource_table);
+    table_free(project_table);
+    // The outline list may have moved into a larger block of its own.
+    free_grown_outline_list();
+    table_free(startup_outline_block);
+    startup_outline_block = nullptr;
+    table_free(resource_index);
+    task_table = nullptr;
+    resource_table = nullptr;
+    project_table = nullptr;
+    outline_list = nullptr;
+    resource_index = nullptr;
+}
+
+bool reserve_outline_lines(int32_t needed) {
+    if (outline_list != nullptr && needed <= outline_list_capacity()) return true;
+    const int32_t size = std::max(needed, startup_capacity());
+    auto* block =
+        static_cast<outline_entry*>(table_calloc(static_cast<size_t>(size), sizeof(outline_entry)));
+    if (block == nullptr) return false;
+    if (outline_list == grown_block) table_free(grown_block);
+    outline_list = grown_block = block;
+    grown_size = size;
+    return true;
+}
+
+void free_grown_outline_list() {
+    if (grown_block == nullptr) return;
+    if (outline_list == grown_block) outline_list = nullptr;
+    table_free(grown_block);
+    grown_block = nullptr;
+    grown_size = 0;
+}
+
+int32_t outline_list_capacity() {
+    if (grown_block != nullptr && outline_list == grown_block) return grown_size;
+    return startup_capacity();
 }

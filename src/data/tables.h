@@ -58,5 +58,23 @@ constexpr int file_list_capacity = 50;
 extern char file_list[file_list_capacity][9];
 extern int16_t file_list_count;
 
+// Allocates the tables at their capacities, lowering a capacity step by
+// step while memory is short, and the outline list for all their lines.
+// Returns nullptr, or the name of the table that could not be allocated
+// ("Resource", "Resource Table", "Project", "Task", "List").
+[[nodiscard]] const char* allocate_tables();
+// Frees what allocate_tables allocated (and a grown outline list) and clears
+// the table pointers (the tools and tests that set up more than one working
+// set in one process).
+void free_tables();
+
+// The outline list's room: the start-up block holds a line for every
+// record; a longer outline moves into a block of its own. False when no
+// memory could be found for `needed` lines (the list is left as it was).
+[[nodiscard]] bool reserve_outline_lines(int32_t needed);
+int32_t outline_list_capacity();
+// Frees the grown block (at exit, and by free_tables).
+void free_grown_outline_list();
+
 // Clears the three tables' contents and counts (used by tests and New).
 void reset_working_set();

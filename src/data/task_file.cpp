@@ -5,16 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/critical_error.h"
 #include "data/fields.h"
 #include "data/tables.h"
 #include "platform/files.h"
-#include "sched/outline_list.h"
-#include "screen/boxes.h"
-#include "screen/frame.h"
-#include "screen/outline_view.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 const char msg_cant_open_file[] = "Can't open file";
 const char msg_file_too_large[] = "File too large for available memory";
@@ -57,16 +50,13 @@ size_t records_size(int projects, int resources, int tasks) {
            sizeof(task_rec) * static_cast<size_t>(tasks);
 }
 
-void reset_outline_view(int16_t kind) {
-    outline_top = 0;
-    outline_current = 0;
-    outline_current_kind = kind;
-    outline_top_kind = kind;
+file_outcome failure(file_status status, const char* message, int error_number = 0) {
+    return {status, message, error_number};
 }
 
 } // namespace
 
-int normalise_task_path_from(const char* typed) {
+file_outcome normalise_task_path_from(const char* typed) {
     std::string text(typed);
     std::string directory, rest;
     auto slash = text.find_last_of('/');
@@ -93,24 +83,23 @@ int normalise_task_path_from(const char* typed) {
         refusal = msg_file_name_too_long;
     if (refusal != nullptr) {
         set_task_file_path(identity_path());
-        error_box(refusal);
-        return -1;
+        return failure(file_status::refused, refusal);
     }
     if (base.empty()) base = unnamed_file_name;
     set_text_field(file_identity.file_path, directory.c_str());
     set_text_field(file_identity.file_name, base.c_str());
     set_task_file_path(identity_path());
-    return 0;
+    return {};
 }
 
-int normalise_task_path() {
+file_outcome normalise_task_path() {
     char typed[sizeof task_file_path];
     std::memcpy(typed, task_file_path, sizeof typed);
     typed[task_file_path_width] = '\0';
     return normalise_task_path_from(typed);
 }
 
-int normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field) {
+file_outcome normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field) {
     std::string directory = text_field(path_field);
     if (!directory.empty() && directory.back() != '/') directory += '/';
     return normalise_task_path_from((directory + text_field(name_field)).c_str());
@@ -119,10 +108,11 @@ int normalise_task_path_fields(std::span<const char> path_field, std::span<const
 void clear_file_identity() {
     std::memset(task_file_path, 0, sizeof task_file_path);
     std::memset(&file_identity, 0, sizeof file_identity);
-    normalise_task_path();
+    // The current directory always fits ("./" when its name is too long).
+    (void)normalise_task_path();
 }
 
-int list_task_files() {
+file_outcome list_task_files() {
     std::memset(file_list, 0, sizeof file_list);
     file_list_count = 0;
     std::vector<std::string> names;
@@ -130,20 +120,18 @@ int list_task_files() {
     hard_error_flag = 0;
     if (list_directory(text_field(file_identity.file_path), "TSK", names,
                        error_number) != file_ok) {
-        // A missing or unreadable directory simply has no task files.
-        if (report_hard_error(error_number)) return -1;
-        names.clear();
+        // A missing or unreadable directory simply has no task files
+        // (unless the failure was a hard disk error, which the caller
+        // reports instead).
+        return failure(file_status::failed, msg_no_matching_files, error_number);
     }
-    if (names.empty()) {
-        error_box(msg_no_matching_files);
-        return -1;
-    }
+    if (names.empty()) return failure(file_status::failed, msg_no_matching_files);
     for (const std::string& name : names) {
         if (file_list_count >= file_list_capacity) break;
         std::strncpy(file_list[file_list_count], name.c_str(), 8);
         ++file_list_count;
     }
-    return 0;
+    return {};
 }
 
 std::string task_file_image() {
@@ -162,28 +150,18 @@ std::string task_file_image() {
     return image;
 }
 
-int save_task_file() {
-    if (file_identity.file_name[0] == '?') {
-        error_box(msg_must_name_file);
-        return -1;
-    }
+file_outcome save_task_file() {
+    if (file_identity.file_name[0] == '?') return failure(file_status::refused, msg_must_name_file);
     safe_write_handle handle;
     int error_number = 0;
     hard_error_flag = 0;
-    if (begin_safe_write(handle, task_file_path, error_number) != file_ok) {
-        if (!report_hard_error(error_number)) error_box(msg_cant_open_file);
-        return -1;
-    }
-    status_box_role(5, 8, role_choice_normal, "Saving file...");
+    if (begin_safe_write(handle, task_file_path, error_number) != file_ok)
+        return failure(file_status::failed, msg_cant_open_file, error_number);
     std::string image = task_file_image();
     file_result result = safe_write_bytes(handle, image.data(), image.size(), error_number);
     if (result == file_ok) result = finish_safe_write(handle, error_number);
-    pop_window();
-    if (result != file_ok) {
-        if (!report_hard_error(error_number)) error_box(msg_write_error);
-        return -1;
-    }
-    return 0;
+    if (result != file_ok) return failure(file_status::failed, msg_write_error, error_number);
+    return {};
 }
 
 bool read_task_file_counts(const std::string& bytes, task_file_counts& counts) {
@@ -216,7 +194,7 @@ bool read_task_file_counts(const std::string& bytes, task_file_counts& counts) {
     return true;
 }
 
-int load_task_file() {
+file_outcome load_task_file() {
     // Enough for the largest file the tables can take, with room for blanks
     // around the counts; anything longer is refused for its counts anyway.
     const size_t limit =
@@ -226,12 +204,9 @@ int load_task_file() {
     hard_error_flag = 0;
     file_result result = read_file(task_file_path, bytes, limit, error_number);
     if (result == file_open_failed) {
-        bool hard = report_hard_error(error_number);
         clear_file_identity();
-        if (!hard) error_box(msg_cant_open_file);
-        return -1;
+        return failure(file_status::failed, msg_cant_open_file, error_number);
     }
-    status_box_role(5, 8, role_choice_normal, "Loading file...");
     task_file_counts counts;
     const char* refusal = nullptr;
     if (result != file_ok)
@@ -245,13 +220,10 @@ int load_task_file() {
              head_size - 9 + records_size(counts.projects, counts.resources, counts.tasks))
         refusal = msg_damaged_file;
     if (refusal != nullptr) {
-        // Nothing has been copied: the working set is as it was. The status
-        // box goes first, so that the message is the top window.
-        pop_window();
-        bool hard = result != file_ok && report_hard_error(error_number);
+        // Nothing has been copied: the working set is as it was.
         clear_file_identity();
-        if (!hard) error_box(refusal);
-        return result != file_ok ? -1 : 1;
+        if (result != file_ok) return failure(file_status::failed, refusal, error_number);
+        return failure(file_status::refused, refusal);
     }
 
     const char* p = bytes.data() + counts.description_at;
@@ -273,8 +245,6 @@ int load_task_file() {
     current_task = task_count > 0 ? 0 : -1;
     current_project = project_count > 0 ? 0 : -1;
     current_resource = resource_count > 0 ? 0 : -1;
-    reset_outline_view(project_outline_mode ? kind_project : kind_resource);
-    build_outline_list();
 
     conflicts_present = 0;
     for (int16_t t = 0; t < task_count; ++t) {
@@ -284,7 +254,7 @@ int load_task_file() {
             break;
         }
     }
-    return 0;
+    return {};
 }
 
 void new_task_file() {
@@ -295,11 +265,6 @@ void new_task_file() {
     if (project_table) std::memset(project_table, 0, 4);
     task_count = resource_count = project_count = 0;
     current_task = current_resource = current_project = -1;
-    reset_outline_view(kind_empty);
-    build_outline_list();
     conflicts_present = 0;
     file_changed = 0;
-    redraw_screen();
-    draw_outline(outline_top, true);
-    draw_conflict_word();
 }

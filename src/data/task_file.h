@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "data/file_outcome.h"
+
 // The program's messages about task files.
 extern const char msg_cant_open_file[];     // "Can't open file"
 extern const char msg_file_too_large[];     // "File too large for available memory"
@@ -25,41 +27,44 @@ constexpr const char unnamed_file_name[] = "????????";
 // typed), the base name is upper-cased ("????????" when empty), any
 // extension is dropped, and task_file_path becomes directory + name +
 // ".TSK". A directory longer than 40 characters or a base name longer than
-// 8 is refused with an error box: the identity is left as it was,
-// task_file_path is made to match it again, and the result is -1.
-// Otherwise 0.
-int normalise_task_path_from(const char* typed);
+// 8 is refused (msg_directory_too_long, msg_file_name_too_long): the
+// identity is left as it was and task_file_path is made to match it again.
+file_outcome normalise_task_path_from(const char* typed);
 
 // The same for the path in task_file_path.
-int normalise_task_path();
+file_outcome normalise_task_path();
 
 // Joins a Path and a File Name field as the file forms hold them (the
 // directory gets a trailing "/" when it has none) and normalises the
 // result as above.
-int normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field);
+file_outcome normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field);
 
 // Empties the identity: the current directory, "????????", no description.
 void clear_file_identity();
 
 // Lists the task files of file_path into the shared file list (at most its
-// 50 entries: the first 50 in byte order). Returns 0; -1 after a hard disk
-// error (the handler has reported it) or after "No file(s) matching path &
-// filename" when there are none.
-int list_task_files();
+// 50 entries: the first 50 in byte order). Fails with "No file(s) matching
+// path & filename" when there are none, or when the directory cannot be
+// listed (with the errno: a hard disk error is the caller's to report in
+// place of the message).
+file_outcome list_task_files();
 
-// Writes the working set to task_file_path behind the "Saving file..." box.
-// The old file is replaced only once the new one is completely on disk.
-// Returns 0, or -1 after the failure was reported.
-int save_task_file();
+// Writes the working set to task_file_path. The old file is replaced only
+// once the new one is completely on disk. An unnamed file is refused
+// (msg_must_name_file) and nothing is written; a file that cannot be
+// created fails with msg_cant_open_file, a failed write with
+// msg_write_error (each with its errno).
+file_outcome save_task_file();
 
-// Reads task_file_path into the working set behind the "Loading file..."
-// box. Returns 0; -1 when the file cannot be opened or read (the identity
-// is cleared); 1 when it is refused for its content: counts above a
-// capacity ("File too large for available memory") or a file that is
-// shorter than its counts promise or whose counts are not numbers. A
-// refused file leaves the records, counts and calendar exactly as they were
-// and clears the identity.
-int load_task_file();
+// Reads task_file_path into the working set. Fails when the file cannot be
+// opened or read (msg_cant_open_file with the errno); is refused for its
+// content: counts above a capacity ("File too large for available memory")
+// or a file that is shorter than its counts promise or whose counts are not
+// numbers. Either way the records, counts and calendar stay exactly as
+// they were and the identity is cleared. A loaded file sets the current
+// records to the first of each table and conflicts_present from the stored
+// flags; the outline is the caller's to rebuild.
+file_outcome load_task_file();
 
 // File, New: an empty working set with the default calendar and no name.
 void new_task_file();

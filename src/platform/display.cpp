@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 uint8_t video_memory[video_bytes];

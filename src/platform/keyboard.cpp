@@ -16,7 +16,6 @@
 #include <linux/kd.h>
 #endif
 
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 namespace {

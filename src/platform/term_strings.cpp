@@ -3,7 +3,6 @@
 // (lines, columns, ...).
 #include "platform/term_strings.h"
 
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
 

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
-#include "core/program.h"
+int16_t spool_active = 0;
+FILE* spool_file = nullptr;
+int16_t printer_device = 0;
+int16_t printer_port = 0;
 
 // Printing to a port arrives with the print commands; until then a job can
 // only be ended.

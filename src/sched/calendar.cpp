@@ -5,7 +5,6 @@
 #include "data/fields.h"
 #include "data/tables.h"
 #include "platform/clock.h"
-#include "screen/windows.h"
 
 uint8_t working_calendar[calendar_slots]{};
 int calendar_base_year = 0;
@@ -97,8 +96,6 @@ void build_working_calendar() {
     }
     calendar_base_year = found ? earliest.year : clock_today().year;
     fill_calendar(working_calendar, calendar_base_year, file_settings);
-
-    if (window_depth() > 0) pop_window();
 }
 
 int calendar_slot(const date_value& date) {

@@ -22,8 +22,7 @@ extern double work_week_hours; // days_per_week x day_hours
 // Rebuilds the calendar and its derived values from file_settings. The base
 // year is the year of the earliest resource start date (resources whose
 // start date holds no date are passed over), or the current year when there
-// is none. Removes the top window, the status box of the calling command,
-// when one is open.
+// is none.
 void build_working_calendar();
 
 // Fills `slots` for the five years from `base_year` with the working

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/tables.h"
-#include "platform/memory.h"
 #include "sched/task_links.h"
 
 int16_t outline_current = 0;
@@ -20,29 +19,6 @@ int16_t tasks_shown = -1;
 namespace {
 
 constexpr int32_t most_lines = 32767; // outline_count is 16-bit
-
-// A block of our own once an outline has needed more lines than the
-// start-up allocation holds. The start-up block stays with whoever
-// allocated it (the tables, or a test's own storage) and is freed by them.
-outline_entry* grown_block = nullptr;
-int32_t grown_size = 0;
-
-int32_t startup_capacity() {
-    return task_capacity + resource_capacity + project_capacity;
-}
-
-// Makes the list hold at least `needed` entries; false when no memory.
-bool reserve_lines(int32_t needed) {
-    if (outline_list != nullptr && needed <= outline_list_capacity()) return true;
-    const int32_t size = std::max(needed, startup_capacity());
-    auto* block =
-        static_cast<outline_entry*>(table_calloc(static_cast<size_t>(size), sizeof(outline_entry)));
-    if (block == nullptr) return false;
-    if (outline_list == grown_block) table_free(grown_block);
-    outline_list = grown_block = block;
-    grown_size = size;
-    return true;
-}
 
 bool same_key(const char* a, const char* b) {
     return std::memcmp(a, b, 10) == 0;
@@ -98,19 +74,6 @@ int16_t nearest_above(int16_t line, int16_t kind) {
 
 } // namespace
 
-void free_grown_outline_list() {
-    if (grown_block == nullptr) return;
-    if (outline_list == grown_block) outline_list = nullptr;
-    table_free(grown_block);
-    grown_block = nullptr;
-    grown_size = 0;
-}
-
-int32_t outline_list_capacity() {
-    if (grown_block != nullptr && outline_list == grown_block) return grown_size;
-    return startup_capacity();
-}
-
 void build_outline_list(bool keep_line) {
     gather_task_links(scratch_links);
     scratch_lines.clear();
@@ -121,7 +84,7 @@ void build_outline_list(bool keep_line) {
     if (static_cast<int32_t>(scratch_lines.size()) > most_lines) scratch_lines.resize(most_lines);
 
     // The lines that do not fit (only when memory is short) are left out.
-    if (!reserve_lines(static_cast<int32_t>(scratch_lines.size())) && outline_list != nullptr)
+    if (!reserve_outline_lines(static_cast<int32_t>(scratch_lines.size())) && outline_list != nullptr)
         scratch_lines.resize(static_cast<size_t>(std::min<int32_t>(
             outline_list_capacity(), static_cast<int32_t>(scratch_lines.size()))));
     if (outline_list == nullptr) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/records.h"
+#include "data/tables.h" // the list's storage: outline_list_capacity
 
 extern int16_t outline_current;      // index of the highlighted line
 extern int16_t outline_top;          // index of the line on the first outline row
@@ -35,10 +36,3 @@ void locate_current_line(bool keep_line = false);
 // current_project, current_resource and current_task from the highlighted
 // line and the lines above it.
 void set_current_from_line();
-
-// Frees the block the list grew into, if any (outline_list is then null
-// when it pointed there); the start-up block is its allocator's to free.
-void free_grown_outline_list();
-
-// Entries the list can hold now (at least the start-up capacity).
-int32_t outline_list_capacity();

@@ -10,11 +10,6 @@
 #include "sched/outline_list.h"
 #include "sched/schedule.h"
 #include "sched/task_links.h"
-#include "screen/boxes.h"
-#include "screen/frame.h"
-#include "screen/outline_view.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -108,8 +103,7 @@ void compute_project(int16_t index) {
     roll_up(index);
 }
 
-int recalc_all_projects() {
-    status_box_role(7, 8, role_choice_normal, "Recalculating Projects...");
+void recalc_all_projects() {
     // The roll-up takes the project outline's order from the tables
     // themselves, so only the list of the outline being shown is rebuilt.
     const outline_position saved = save_position();
@@ -118,8 +112,6 @@ int recalc_all_projects() {
         roll_up(p);
     }
     restore_position(saved);
-    pop_window();
-    return 0;
 }
 
 void recalc_one_project(int16_t index) {
@@ -184,43 +176,4 @@ void check_conflicts() {
             }
         }
     }
-}
-
-void update_resources() {
-    date_value first{};
-    bool found = next_working_day(today, first);
-    if (!found) {
-        // Today lies outside the file's calendar: look on one of the same
-        // weekdays and holidays that starts in today's year.
-        static uint8_t from_today[calendar_slots];
-        fill_calendar(from_today, today.year, file_settings);
-        found = next_working_day_on(from_today, today.year, today, first);
-    }
-
-    bool failed = !found;
-    if (found) {
-        for (int r = 0; r < resource_count; ++r)
-            format_date(resource_table[r].start_date, first);
-        file_changed = -1;
-        recalc_pending = -1;
-        if (config.manual_recalc[0] == 'N') {
-            const bool deferred = defer_schedule_failure_report;
-            defer_schedule_failure_report = true;
-            build_working_calendar();
-            failed = recalc_all_tasks() != 0;
-            if (!failed) {
-                recalc_all_projects();
-                check_conflicts();
-                recalc_pending = 0;
-            }
-            defer_schedule_failure_report = deferred;
-        }
-    }
-
-    if (failed) recalc_pending = -1;
-    close_windows_to_outline();
-    draw_calc_word();
-    draw_conflict_word();
-    draw_outline(outline_top, true);
-    if (failed) report_schedule_failure();
 }

@@ -8,19 +8,10 @@
 #include "sched/calendar.h"
 #include "sched/dates.h"
 #include "sched/outline_list.h"
-#include "screen/boxes.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
 
-bool defer_schedule_failure_report = false;
-
 namespace {
-
-// Set while one of the group recalculations runs, so that a failing task is
-// reported once, after the group's status box is gone.
-bool group_running = false;
 
 // A task's resource names a resource (or another task's resource) over at
 // most 10 characters, ending at a NUL.
@@ -37,9 +28,9 @@ float decimal(std::span<const char> field) {
     return static_cast<float>(read_decimal_field(field, 2));
 }
 
-void failed() {
+bool failed() {
     recalc_pending = -1;
-    if (!group_running && !defer_schedule_failure_report) report_schedule_failure();
+    return false;
 }
 
 // Hours, rates, percentages and costs are single precision and the day
@@ -135,19 +126,6 @@ bool compute_task(int16_t index) {
     return true;
 }
 
-void show_status(const char* message) {
-    status_box_role(7, 8, role_choice_normal, message);
-    group_running = true;
-}
-
-int end_status(bool ok) {
-    group_running = false;
-    pop_window();
-    if (ok) return 0;
-    failed();
-    return -1;
-}
-
 bool walk_task_lines(int16_t line) {
     for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == kind_task; ++l)
         if (!compute_task(outline_list[l].index)) return false;
@@ -156,40 +134,26 @@ bool walk_task_lines(int16_t line) {
 
 } // namespace
 
-void report_schedule_failure() {
-    recalc_pending = -1;
-    error_box(schedule_overflow_message);
+bool schedule_task(int16_t index) {
+    if (index < 0 || index >= task_count) return true;
+    return compute_task(index) || failed();
 }
 
-int schedule_task(int16_t index) {
-    if (index < 0 || index >= task_count) return 0;
-    if (compute_task(index)) return 0;
-    failed();
-    return -1;
-}
-
-int recalc_all_tasks() {
-    show_status("Recalculating Tasks...");
+bool recalc_all_tasks() {
     conflicts_present = 0;
-    bool ok = true;
-    for (int16_t i = 0; ok && i < task_count; ++i)
-        ok = compute_task(i);
-    return end_status(ok);
+    for (int16_t i = 0; i < task_count; ++i)
+        if (!compute_task(i)) return failed();
+    return true;
 }
 
-int recalc_group_from_line(int16_t line) {
-    show_status("Recalculating...");
-    return end_status(walk_task_lines(line));
+bool recalc_group_from_line(int16_t line) {
+    return walk_task_lines(line) || failed();
 }
 
-int recalc_resource_group(int16_t resource) {
-    show_status("Recalculating...");
-    bool ok = true;
+bool recalc_resource_group(int16_t resource) {
     for (int l = 0; l < outline_count; ++l) {
-        if (outline_list[l].kind == kind_resource && outline_list[l].index == resource) {
-            ok = walk_task_lines(static_cast<int16_t>(l + 1));
-            break;
-        }
+        if (outline_list[l].kind == kind_resource && outline_list[l].index == resource)
+            return walk_task_lines(static_cast<int16_t>(l + 1)) || failed();
     }
-    return end_status(ok);
+    return true;
 }

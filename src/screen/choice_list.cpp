@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/program.h"
+#include "screen/screen_state.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/menus.h"
-#include "core/program.h"
 #include "data/tables.h"
 #include "platform/keyboard.h"
+#include "screen/menus.h"
+#include "screen/screen_state.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

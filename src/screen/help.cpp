@@ -1,6 +1,6 @@
 #include "screen/help.h"
 
-#include "core/program.h"
+#include "screen/screen_state.h"
 #include "platform/display.h"
 #include "screen/video.h"
 #include "screen/windows.h"

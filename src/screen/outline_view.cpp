@@ -2,7 +2,7 @@
 
 #include "data/tables.h"
 #include "sched/outline_list.h"
-#include "screen/line_format.h"
+#include "data/line_format.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

@@ -233,17 +233,12 @@ TEST_F(MessageBoxes, ClosingReturnsToWhatTheBoxCameFrom) {
     EXPECT_EQ(window_depth(), 0);
     EXPECT_FALSE(cursor.visible);
 
-    static int reentered = 0;
-    reentered = 0;
-    reenter_field_hook = [] { ++reentered; };
     push_window(3, 2, 10, 60); // stands in for a form
     screen_id = screen_form;
     error_box("Over a form");
     keys({'x'});
-    reenter_field_hook = nullptr;
     EXPECT_EQ(screen_id, 9);
     EXPECT_EQ(window_depth(), 1) << "the form stays";
-    EXPECT_EQ(reentered, 1);
 }
 
 TEST_F(MessageBoxes, ProgramInformationClosesWithAnyKey) {

@@ -13,6 +13,7 @@
 #include "harness/task_fixture.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "print/spool.h"
 #include "sched/outline_list.h"
 #include "screen/report_view.h"
 #include "screen/video.h"

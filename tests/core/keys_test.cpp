@@ -38,9 +38,9 @@ std::string describe(const key_case& c) {
 void run_cases(const std::vector<key_case>& cases) {
     for (const key_case& c : cases) {
         screen_id = c.screen;
-        command_code = 0;
+        command_code = command::none;
         translate(c.key);
-        EXPECT_EQ(command_code, c.command) << describe(c);
+        EXPECT_EQ(command_number(command_code), c.command) << describe(c);
         EXPECT_EQ(screen_id, c.screen_after) << describe(c);
     }
 }
@@ -123,9 +123,9 @@ TEST_F(KeyTranslation, EnterAtTheOutlineFollowsTheLineKind) {
     for (auto [kind, command] : kinds) {
         outline_current_kind = kind;
         screen_id = 0;
-        command_code = 0;
+        command_code = command::none;
         translate_character(13);
-        EXPECT_EQ(command_code, command) << "kind " << kind;
+        EXPECT_EQ(command_number(command_code), command) << "kind " << kind;
     }
 }
 
@@ -177,9 +177,9 @@ TEST_F(KeyTranslation, EnterInAMenuRunsTheHighlightedItem) {
         for (int i = 0; i < menus[m].item_count; ++i) {
             screen_id = static_cast<int16_t>(2 + m);
             menu_item = static_cast<int8_t>(i);
-            command_code = 0;
+            command_code = command::none;
             translate_character(13);
-            EXPECT_EQ(command_code, menus[m].commands[i]) << menus[m].items[i];
+            EXPECT_EQ(command_code, menu_commands[m][static_cast<size_t>(i)]) << menus[m].items[i];
         }
     }
 }
@@ -270,9 +270,9 @@ TEST_F(KeyTranslation, FormFieldsAcceptByDisplayKind) {
     for (const field_case& c : cases) {
         screen_id = screen_form;
         current_field = c.field;
-        command_code = 0;
+        command_code = command::none;
         translate_character(c.key);
-        EXPECT_EQ(command_code, c.command) << "field " << c.field << " key " << int(c.key);
+        EXPECT_EQ(command_number(command_code), c.command) << "field " << c.field << " key " << int(c.key);
         if (c.command == 45) {
             EXPECT_EQ(last_key, c.stored) << "field " << c.field;
         }
@@ -322,9 +322,9 @@ TEST_F(KeyTranslation, PlusAndMinusOpenTheHoursPopupOnlyInTheEditedTaskHours) {
         form_id = c.form;
         current_field = c.field;
         screen_id = screen_form;
-        command_code = 0;
+        command_code = command::none;
         translate_character(c.key);
-        EXPECT_EQ(command_code, c.command) << "form " << c.form << " field " << c.field;
+        EXPECT_EQ(command_number(command_code), c.command) << "form " << c.form << " field " << c.field;
     }
     field_table = nullptr;
 }

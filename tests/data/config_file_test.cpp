@@ -28,7 +28,7 @@ TEST_F(ConfigFile, LoadReadsTheImageAndStartsWithTheDefaultCalendar) {
     const std::string image = patterned_image();
     put_file(dir + "/QUARN.CFG", image);
     file_changed = -1;
-    load_configuration();
+    ASSERT_TRUE(load_configuration().ok());
     EXPECT_EQ(std::memcmp(&config, image.data(), 940), 0);
     EXPECT_EQ(std::memcmp(&file_settings, &config.default_settings, sizeof file_settings), 0);
     EXPECT_EQ(file_changed, 0);
@@ -38,7 +38,7 @@ TEST_F(ConfigFile, LoadReadsAShortFileAsFarAsItGoes) {
     const std::string image = patterned_image().substr(0, 600);
     put_file(dir + "/quarn.cfg", image);    // found ignoring case
     std::memset(&config, 0, sizeof config); // as at start-up
-    load_configuration();
+    ASSERT_TRUE(load_configuration().ok());
     EXPECT_EQ(std::memcmp(&config, image.data(), 600), 0);
     const char* rest = reinterpret_cast<const char*>(&config) + 600;
     for (int i = 0; i < 340; ++i)
@@ -52,25 +52,25 @@ TEST_F(ConfigFile, LoadLoadsTheConfiguredDriver) {
     std::string drv(410, '\0');
     std::memcpy(&drv[0], "LASER\0\0\0LPT3", 12);
     put_file(dir + "/LASER.DRV", drv);
-    load_configuration();
+    ASSERT_TRUE(load_configuration().ok());
     EXPECT_EQ(text_field(driver.port), "LPT3");
 }
 
-TEST_F(ConfigFile, MissingConfigurationEndsTheProgram) {
-    // The notice goes to standard output; the test reads it there.
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            load_configuration();
-        },
-        ::testing::ExitedWithCode(3),
-        "Configuration file QUARN.CFG not found\n\r\nAbnormal program termination");
+// Without it the program cannot go on; the start-up says so (see
+// startup_test.cpp). The file code hands back why it could not read it.
+TEST_F(ConfigFile, MissingConfigurationFailsWithItsReason) {
+    config.manual_recalc[0] = 'Y';
+    const file_outcome outcome = load_configuration();
+    EXPECT_EQ(outcome.status, file_status::failed);
+    EXPECT_EQ(outcome.error_number, ENOENT);
+    EXPECT_EQ(config.manual_recalc[0], 'Y') << "nothing is read";
+    EXPECT_FALSE(screen_shows("QUARN.CFG"));
 }
 
 TEST_F(ConfigFile, SaveWritesTheWholeImageAndKeepsTheOldFileOnFailure) {
     const std::string image = patterned_image();
     std::memcpy(&config, image.data(), 940);
-    ASSERT_EQ(save_configuration(), 0);
+    ASSERT_TRUE(save_configuration().ok());
     EXPECT_EQ(file_bytes(dir + "/QUARN.CFG"), image);
 
     config.manual_recalc[0] = 'Y';
@@ -78,12 +78,12 @@ TEST_F(ConfigFile, SaveWritesTheWholeImageAndKeepsTheOldFileOnFailure) {
          {file_call::create, file_call::write, file_call::fsync, file_call::rename}) {
         clear_file_faults();
         inject_file_fault(call, EIO);
-        EXPECT_EQ(save_configuration(), 1);
+        EXPECT_FALSE(save_configuration().ok());
         EXPECT_EQ(file_bytes(dir + "/QUARN.CFG"), image);
     }
     EXPECT_FALSE(screen_shows("ERROR")) << "the failure goes to the caller, not the screen";
     clear_file_faults();
-    ASSERT_EQ(save_configuration(), 0);
+    ASSERT_TRUE(save_configuration().ok());
     EXPECT_EQ(file_bytes(dir + "/QUARN.CFG")[531], 'Y');
 }
 

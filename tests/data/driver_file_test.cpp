@@ -24,7 +24,7 @@ class DriverFile : public file_fixture {
 
 TEST_F(DriverFile, WrittenDriverIs410BytesAndReadsBack) {
     make_driver("LASER");
-    ASSERT_EQ(write_driver(), 0);
+    ASSERT_TRUE(write_driver().ok());
     std::string bytes = file_bytes(dir + "/LASER.DRV");
     ASSERT_EQ(bytes.size(), 410u);
     EXPECT_EQ(std::memcmp(bytes.data(), &driver, 410), 0);
@@ -32,17 +32,17 @@ TEST_F(DriverFile, WrittenDriverIs410BytesAndReadsBack) {
     driver_rec written = driver;
     std::memset(&driver, 0, sizeof driver);
     set_text_field(config.printer_driver, "LASER");
-    ASSERT_EQ(read_driver(), 0);
+    ASSERT_TRUE(read_driver().ok());
     EXPECT_EQ(std::memcmp(&driver, &written, sizeof driver), 0);
 }
 
 TEST_F(DriverFile, FullEightCharacterNameHasNoTerminator) {
     make_driver("DOTMATRX");
-    ASSERT_EQ(write_driver(), 0);
+    ASSERT_TRUE(write_driver().ok());
     EXPECT_TRUE(fs::exists(dir + "/DOTMATRX.DRV"));
     std::memcpy(config.printer_driver, "DOTMATRX", 8);
     std::memset(&driver, 0, sizeof driver);
-    ASSERT_EQ(read_driver(), 0);
+    ASSERT_TRUE(read_driver().ok());
     EXPECT_EQ(text_field(driver.driver_name), "DOTMATRX");
 }
 
@@ -51,7 +51,7 @@ TEST_F(DriverFile, ReadFindsTheFileIgnoringCase) {
     put_file(dir + "/laser.drv", std::string(reinterpret_cast<char*>(&driver), 410));
     std::memset(&driver, 0, sizeof driver);
     set_text_field(config.printer_driver, "LASER");
-    ASSERT_EQ(read_driver(), 0);
+    ASSERT_TRUE(read_driver().ok());
     EXPECT_EQ(text_field(driver.port), "LPT2");
 }
 
@@ -59,12 +59,12 @@ TEST_F(DriverFile, ReadLeavesTheDriverWhenThereIsNothingToRead) {
     make_driver("KEEP");
     driver_rec loaded = driver;
     // Empty name: nothing is read, and that is not a failure.
-    EXPECT_EQ(read_driver(), 0);
+    EXPECT_TRUE(read_driver().ok());
     EXPECT_EQ(std::memcmp(&driver, &loaded, sizeof driver), 0);
     // A missing file, and a name that would leave the current directory.
     for (const char* name : {"MISSING", "../X", "a/b"}) {
         set_text_field(config.printer_driver, name);
-        EXPECT_EQ(read_driver(), 1) << name;
+        EXPECT_FALSE(read_driver().ok()) << name;
         EXPECT_EQ(std::memcmp(&driver, &loaded, sizeof driver), 0) << name;
     }
 }
@@ -74,7 +74,7 @@ TEST_F(DriverFile, ShortFileFillsOnlyTheBytesItHas) {
     driver_rec before = driver;
     put_file(dir + "/SHORT.DRV", std::string("NEWNAME\0COM1", 12));
     set_text_field(config.printer_driver, "SHORT");
-    ASSERT_EQ(read_driver(), 0);
+    ASSERT_TRUE(read_driver().ok());
     EXPECT_EQ(text_field(driver.driver_name), "NEWNAME");
     EXPECT_EQ(text_field(driver.port), "COM1");
     EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(&driver) + 12,
@@ -84,20 +84,20 @@ TEST_F(DriverFile, ShortFileFillsOnlyTheBytesItHas) {
 
 TEST_F(DriverFile, FailedWriteLeavesTheOldFile) {
     make_driver("LASER");
-    ASSERT_EQ(write_driver(), 0);
+    ASSERT_TRUE(write_driver().ok());
     const std::string old = file_bytes(dir + "/LASER.DRV");
     set_text_field(driver.port, "COM2");
     for (file_call call : {file_call::create, file_call::write, file_call::fsync}) {
         clear_file_faults();
         inject_file_fault(call, ENOSPC);
-        EXPECT_EQ(write_driver(), 1);
+        EXPECT_FALSE(write_driver().ok());
         EXPECT_EQ(file_bytes(dir + "/LASER.DRV"), old);
     }
     EXPECT_FALSE(screen_shows("ERROR")) << "driver files report no errors";
     // Names that are empty or would leave the directory are refused.
     for (const char* name : {"", "../X"}) {
         set_text_field(driver.driver_name, name);
-        EXPECT_EQ(write_driver(), 1) << name;
+        EXPECT_FALSE(write_driver().ok()) << name;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -1,6 +1,7 @@
 // A working set for the file tests: tables at their full capacities, a test
-// directory as the current directory, a clean screen and window stack, and
-// no injected file faults.
+// directory as the current directory, a blank screen image (the file code
+// never draws: a test can see that it did not), and no injected file
+// faults.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "core/program.h"
 #include "data/tables.h"
 #include "harness/test_dirs.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 // True when the text appears on one row of the screen image.
 inline bool screen_shows(const std::string& text) {
@@ -46,7 +44,7 @@ class file_fixture : public ::testing::Test {
         task_capacity = 500;
         resource_capacity = 50;
         project_capacity = 100;
-        allocate_tables();
+        ASSERT_EQ(allocate_tables(), nullptr);
         reset_working_set();
         std::memset(&file_identity, 0, sizeof file_identity);
         std::memset(task_file_path, 0, sizeof task_file_path);
@@ -54,7 +52,6 @@ class file_fixture : public ::testing::Test {
         std::memset(&config, 0, sizeof config);
         std::memset(&driver, 0, sizeof driver);
         config.video_mode[0] = 'C';
-        select_palette();
         file_changed = conflicts_present = 0;
         hard_error_flag = 0;
         dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,14 +66,9 @@ class file_fixture : public ::testing::Test {
         free_tables();
     }
 
-    // Closes every window and message box and blanks the screen image.
-    static void clear_screen() {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
-        std::memset(video_memory, 0, sizeof video_memory);
-    }
+    // Blanks the screen image (a test of the commands closes its windows
+    // too: see task_file_commands_test.cpp).
+    virtual void clear_screen() { std::memset(video_memory, 0, sizeof video_memory); }
 
     std::string dir;
     scoped_cwd* cwd = nullptr;

@@ -29,7 +29,7 @@ class ShippedFiles : public file_fixture {
 
 TEST_F(ShippedFiles, ConfigurationHasAWorkingWeekAndLoadsTheDriver) {
     std::memset(&config, 0, sizeof config);
-    load_configuration();
+    ASSERT_TRUE(load_configuration().ok());
     EXPECT_EQ(std::string(config.default_settings.working_days, 7), "NYYYYYN");
     EXPECT_DOUBLE_EQ(read_decimal_field(config.default_settings.hours_per_day, 2), 8.0);
     EXPECT_EQ(config.manual_recalc[0], 'N');
@@ -49,8 +49,8 @@ TEST_F(ShippedFiles, ConfigurationHasAWorkingWeekAndLoadsTheDriver) {
 }
 
 TEST_F(ShippedFiles, DemoLoadsWithAScheduleAndConflicts) {
-    ASSERT_EQ(normalise_task_path_from("DEMO"), 0);
-    ASSERT_EQ(load_task_file(), 0);
+    ASSERT_TRUE(normalise_task_path_from("DEMO").ok());
+    ASSERT_TRUE(load_task_file().ok());
     EXPECT_GE(project_count, 3);
     EXPECT_GE(resource_count, 3);
     EXPECT_GE(task_count, 20);

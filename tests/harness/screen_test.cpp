@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
+#include "print/spool.h"
 #include "sched/outline_list.h"
 #include "screen/form_model.h"
 #include "screen/video.h"
@@ -52,7 +53,7 @@ void reset_program_for_test() {
     std::memset(&driver, 0, sizeof driver);
     file_list_count = 0;
     screen_id = screen_outline;
-    command_code = 0;
+    command_code = command::none;
     spool_active = 0;
     clock_shown = 0;
     shift_state_copy = 0xFF;
@@ -163,7 +164,7 @@ void screen_test::keys(std::initializer_list<key> sequence) {
         // the next arrives.
         while (scripted_keys_left() > 0 && !quit_) {
             main_loop_pass(0);
-            if (command_code == command_quit) quit_ = true;
+            if (command_code == command::quit) quit_ = true;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "sched_fixture.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -138,17 +137,6 @@ TEST_F(calendar, advancing_out_of_the_calendar_fails_and_leaves_the_date) {
     build_working_calendar();
     date_value none = date("010390");
     EXPECT_FALSE(advance_working_days(none, 1));
-}
-
-TEST_F(calendar, building_removes_the_callers_status_box) {
-    add_resource("ANN", "010590");
-    push_window(5, 8, 3, 20);
-    const int depth = window_depth();
-    build_working_calendar();
-    EXPECT_EQ(window_depth(), depth - 1);
-    pop_all_windows();
-    build_working_calendar(); // nothing open: nothing to remove
-    EXPECT_EQ(window_depth(), 0);
 }
 
 } // namespace

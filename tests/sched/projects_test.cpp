@@ -3,12 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/program.h"
 #include "data/tables.h"
 #include "sched/projects.h"
 #include "sched/schedule.h"
 #include "sched_fixture.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -16,16 +14,8 @@ class projects : public sched_test {
   protected:
     void SetUp() override {
         sched_test::SetUp();
-        screen_id = screen_outline;
         config = config_image{};
         config.manual_recalc[0] = 'Y';
-    }
-    void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
-        sched_test::TearDown();
     }
     static task_rec& linked(const char* resource, const char* project, const char* end,
                             const char* done = "") {
@@ -110,13 +100,12 @@ TEST_F(projects, recalc_all_projects_ignores_hidden_tasks_and_restores_the_view)
     outline_current = 1;
     outline_current_kind = kind_resource;
     set_current_from_line();
-    ASSERT_EQ(recalc_all_projects(), 0);
+    recalc_all_projects();
     EXPECT_EQ(field(project_table[0].predicted_cost, 7), "  31500");
     EXPECT_EQ(project_outline_mode, 0);
     EXPECT_EQ(outline_text(), "2:0 2:1");
     EXPECT_EQ(outline_current, 1);
     EXPECT_EQ(current_resource, 1);
-    EXPECT_EQ(window_depth(), 0);
 
     tasks_shown = -1; // a long outline scrolled down
     build_outline_list();
@@ -234,72 +223,6 @@ TEST_F(projects, hidden_tasks_keep_their_flags_and_the_check_never_clears) {
     check_conflicts();
     EXPECT_EQ(get_flag_word(t.commit_conflict), 0);
     EXPECT_EQ(conflicts_present, -1);
-}
-
-TEST_F(projects, update_resources_moves_every_start_to_the_next_working_day) {
-    set_today(1990, 1, 6); // a Saturday
-    add_resource("A", "010290");
-    add_resource("B", "010390");
-    add_task("A");
-    build_working_calendar();
-    screen_id = screen_menu_file + 2; // run from the Edit menu
-    update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "010890");
-    EXPECT_EQ(field(resource_table[1].start_date, 6), "010890");
-    EXPECT_EQ(recalc_pending, -1); // manual recalculation: nothing computed
-    EXPECT_EQ(file_changed, -1);
-    EXPECT_EQ(field(task_table[0].est_start, 6), std::string(6, '\0'));
-    EXPECT_EQ(screen_id, screen_outline);
-    EXPECT_EQ(window_depth(), 0);
-
-    config.manual_recalc[0] = 'N';
-    set_holiday(0, "010890");
-    build_working_calendar();
-    update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "010990");
-    EXPECT_EQ(field(task_table[0].est_start, 6), "010990");
-    EXPECT_EQ(recalc_pending, 0);
-}
-
-TEST_F(projects, update_resources_brings_an_old_file_up_to_date) {
-    set_today(2025, 3, 15); // a Saturday, decades after the calendar
-    config.manual_recalc[0] = 'N';
-    add_resource("A", "010590");
-    add_task("A", "  1200");
-    build_working_calendar();
-    ASSERT_EQ(calendar_base_year, 1990);
-    update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "031725");
-    EXPECT_EQ(calendar_base_year, 2025);
-    EXPECT_EQ(field(task_table[0].est_end, 6), "031825");
-    EXPECT_EQ(recalc_pending, 0);
-    EXPECT_EQ(screen_id, screen_outline);
-}
-
-TEST_F(projects, update_resources_without_a_working_day_changes_nothing) {
-    set_working_days("NNNNNNN");
-    add_resource("A", "010590");
-    build_working_calendar();
-    update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "010590");
-    EXPECT_EQ(recalc_pending, -1);
-    EXPECT_EQ(screen_id, screen_message);
-    EXPECT_EQ(window_depth(), 1);
-}
-
-TEST_F(projects, update_resources_reports_a_schedule_it_cannot_compute_last) {
-    config.manual_recalc[0] = 'N';
-    add_resource("A", "010590");
-    add_task("A", "999999");
-    std::memcpy(file_settings.hours_per_day, " 100", 4);
-    build_working_calendar();
-    push_window(3, 10, 5, 20); // the Edit menu
-    update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "010390");
-    EXPECT_EQ(recalc_pending, -1);
-    EXPECT_EQ(screen_id, screen_message); // the box over the redrawn outline
-    EXPECT_EQ(window_depth(), 1);
-    EXPECT_EQ(pop_return_state(), screen_outline);
 }
 
 } // namespace

@@ -3,31 +3,17 @@
 #include <cstring>
 #include <string>
 
-#include "core/program.h"
 #include "sched/schedule.h"
 #include "sched_fixture.h"
-#include "screen/windows.h"
 
 namespace {
 
 class schedule : public sched_test {
   protected:
-    void SetUp() override {
-        sched_test::SetUp();
-        screen_id = screen_outline;
-    }
-    void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
-        defer_schedule_failure_report = false;
-        sched_test::TearDown();
-    }
     // Builds the calendar (popping nothing) and schedules every task.
     static void run_all() {
         build_working_calendar();
-        ASSERT_EQ(recalc_all_tasks(), 0);
+        ASSERT_TRUE(recalc_all_tasks());
     }
     static std::string start(int t) { return field(task_table[t].est_start, 6); }
     static std::string end(int t) { return field(task_table[t].est_end, 6); }
@@ -170,81 +156,6 @@ TEST_F(schedule, writes_stay_inside_their_fields) {
     EXPECT_EQ(get_flag_word(big.commit_conflict), -1);
 }
 
-TEST_F(schedule, a_schedule_leaving_the_calendar_stops_with_the_error_box) {
-    add_resource("ANN", "010890");
-    add_resource("BOB", "010890");
-    add_task("ANN", "   800");
-    add_task("BOB", "999999"); // 2500 working days at 4.00 a day: past 1994
-    add_task("ANN", "   800");
-    std::memcpy(file_settings.hours_per_day, " 400", 4);
-    build_working_calendar();
-    const task_rec before_failing = task_table[1];
-    const task_rec before_later = task_table[2];
-    recalc_pending = 0;
-
-    EXPECT_EQ(recalc_all_tasks(), -1);
-    EXPECT_EQ(end(0), "011090"); // computed before the failure
-    EXPECT_EQ(std::memcmp(&task_table[1], &before_failing, sizeof(task_rec)), 0);
-    EXPECT_EQ(std::memcmp(&task_table[2], &before_later, sizeof(task_rec)), 0);
-    EXPECT_EQ(recalc_pending, -1);
-    EXPECT_EQ(screen_id, screen_message);
-    EXPECT_EQ(window_depth(), 1); // the error box alone: the status box is gone
-}
-
-TEST_F(schedule, calendars_that_cannot_schedule_end_the_same_way) {
-    struct {
-        const char* name;
-        const char* days;
-        const char* hours;
-        const char* eff;
-        char adjust;
-    } cases[] = {
-        {"no working weekday", "NNNNNNN", " 800", "10000", 'N'},
-        {"no hours per day", "NYYYYYN", "   0", "10000", 'N'},
-        {"no efficiency, adjusted", "NYYYYYN", " 800", "    0", 'Y'},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_working_set();
-        set_working_days(c.days);
-        std::memcpy(file_settings.hours_per_day, c.hours, 4);
-        add_resource("ANN", "010890", " 1000", c.eff);
-        add_task("ANN", "  1200").adjust_work_days[0] = c.adjust;
-        build_working_calendar();
-        recalc_pending = 0;
-        const task_rec before = task_table[0];
-        EXPECT_EQ(schedule_task(0), -1);
-        EXPECT_EQ(std::memcmp(&task_table[0], &before, sizeof(task_rec)), 0);
-        EXPECT_EQ(recalc_pending, -1);
-        EXPECT_EQ(screen_id, screen_message);
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
-    }
-    // No efficiency matters only when the task adjusts for it.
-    reset_working_set();
-    add_resource("ANN", "010890", " 1000", "    0");
-    add_task("ANN", "  1200");
-    build_working_calendar();
-    EXPECT_EQ(schedule_task(0), 0);
-    EXPECT_EQ(end(0), "010990");
-}
-
-TEST_F(schedule, a_deferred_failure_is_left_to_the_caller) {
-    add_resource("ANN", "010890");
-    add_task("ANN", "999999");
-    std::memcpy(file_settings.hours_per_day, " 100", 4);
-    build_working_calendar();
-    defer_schedule_failure_report = true;
-    EXPECT_EQ(recalc_all_tasks(), -1);
-    EXPECT_EQ(recalc_pending, -1);
-    EXPECT_EQ(window_depth(), 0);
-    EXPECT_NE(screen_id, screen_message);
-    report_schedule_failure();
-    EXPECT_EQ(screen_id, screen_message);
-}
-
 TEST_F(schedule, group_recalculations_walk_task_lines_only) {
     add_resource("ANN", "010890");
     add_resource("BOB", "010890");
@@ -257,24 +168,23 @@ TEST_F(schedule, group_recalculations_walk_task_lines_only) {
     for (int t = 0; t < 3; ++t)
         std::memcpy(task_table[t].est_working_hours, "  1600", 6);
 
-    ASSERT_EQ(recalc_group_from_line(2), 0); // the last task of ANN alone
+    ASSERT_TRUE(recalc_group_from_line(2)); // the last task of ANN alone
     EXPECT_EQ(end(0), "010990");
     EXPECT_EQ(start(2), "010990");
     EXPECT_EQ(end(2), "011190");
     EXPECT_EQ(end(1), "010990"); // BOB's line is not reached
 
-    ASSERT_EQ(recalc_resource_group(1), 0);
+    ASSERT_TRUE(recalc_resource_group(1));
     EXPECT_EQ(end(1), "011090");
     EXPECT_EQ(end(0), "010990");
 
-    ASSERT_EQ(recalc_resource_group(0), 0); // both of ANN's tasks, in order
+    ASSERT_TRUE(recalc_resource_group(0)); // both of ANN's tasks, in order
     EXPECT_EQ(end(0), "011090");
     EXPECT_EQ(start(2), "011090");
     EXPECT_EQ(end(2), "011290");
-    EXPECT_EQ(window_depth(), 0);
 
-    EXPECT_EQ(recalc_group_from_line(3), 0); // a resource line: nothing to do
-    EXPECT_EQ(recalc_group_from_line(outline_count), 0);
+    EXPECT_TRUE(recalc_group_from_line(3)); // a resource line: nothing to do
+    EXPECT_TRUE(recalc_group_from_line(outline_count));
 }
 
 TEST_F(schedule, recalc_all_tasks_clears_conflicts_present) {
@@ -282,7 +192,7 @@ TEST_F(schedule, recalc_all_tasks_clears_conflicts_present) {
     add_task("ANN");
     build_working_calendar();
     conflicts_present = -1;
-    ASSERT_EQ(recalc_all_tasks(), 0);
+    ASSERT_TRUE(recalc_all_tasks());
     EXPECT_EQ(conflicts_present, 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/menus.h"
+#include "screen/menus.h"
 #include "platform/keyboard.h"
 #include "video_cells.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "screen/screen_state.h"
 #include "display_fixture.h"
 #include "platform/cp437.h"
 #include "platform/display.h"

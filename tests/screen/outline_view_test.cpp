@@ -8,7 +8,7 @@
 
 #include "display_fixture.h"
 #include "sched/outline_list.h"
-#include "screen/line_format.h"
+#include "data/line_format.h"
 #include "screen/windows.h"
 
 using fixture::make_row;

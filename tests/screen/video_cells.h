@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/program.h"
+#include "screen/screen_state.h"
 #include "data/tables.h"
 #include "platform/display.h"
 #include "screen/video.h"

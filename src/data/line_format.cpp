@@ -1,4 +1,4 @@
-#include "screen/line_format.h"
+#include "data/line_format.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/critical_error.h"
+#include "screen/critical_error.h"
 
 #include "data/tables.h"
 #include "platform/files.h"

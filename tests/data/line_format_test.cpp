@@ -1,11 +1,11 @@
-#include "screen/line_format.h"
+#include "data/line_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "display_fixture.h"
+#include "record_fixture.h"
 
 using fixture::put;
 

@@ -1,8 +1,9 @@
 // The critical-error handler: how a hard disk error (a write-protected or
 // missing medium, an unreadable disk) is reported. The file operations
-// clear hard_error_flag before their file access; when a call fails with a
-// hard error the handler shows its message in the error box and sets the
-// flag, and the operation then gives up without a message of its own.
+// clear hard_error_flag before their file access and hand back the errno
+// of a call that failed; the command that ran them classifies it here. A
+// hard error shows the handler's message in the error box and sets the
+// flag, in place of the operation's own message.
 #pragma once
 
 // The handler's message for a hard-error code (0, 2, 7, 12), or null for

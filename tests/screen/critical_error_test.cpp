@@ -1,6 +1,6 @@
-#include "core/critical_error.h"
+#include "screen/critical_error.h"
 
-#include "core/program.h"
+#include "screen/screen_state.h"
 #include "data/tables.h"
 #include "platform/display.h"
 #include "screen/windows.h"

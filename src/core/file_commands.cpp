@@ -1,0 +1,75 @@
+#include "core/file_commands.h"
+
+#include "data/tables.h"
+#include "data/task_file.h"
+#include "sched/outline_list.h"
+#include "screen/boxes.h"
+#include "screen/critical_error.h"
+#include "screen/frame.h"
+#include "screen/outline_view.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace {
+
+file_status shown(const file_outcome& outcome) {
+    show_file_outcome(outcome);
+    return outcome.status;
+}
+
+void reset_outline_view(int16_t kind) {
+    outline_top = 0;
+    outline_current = 0;
+    outline_current_kind = kind;
+    outline_top_kind = kind;
+}
+
+} // namespace
+
+void show_file_outcome(const file_outcome& outcome) {
+    if (outcome.ok()) return;
+    if (outcome.error_number != 0 && report_hard_error(outcome.error_number)) return;
+    if (outcome.message != nullptr) error_box(outcome.message);
+}
+
+file_status name_task_file(const char* typed) {
+    return shown(normalise_task_path_from(typed));
+}
+
+file_status name_task_file_from_fields(std::span<const char> path_field,
+                                       std::span<const char> name_field) {
+    return shown(normalise_task_path_fields(path_field, name_field));
+}
+
+file_status list_task_files_shown() {
+    return shown(list_task_files());
+}
+
+file_status save_task_file_shown() {
+    status_box_role(5, 8, role_choice_normal, "Saving file...");
+    file_outcome outcome = save_task_file();
+    pop_window();
+    return shown(outcome);
+}
+
+file_status load_task_file_shown() {
+    status_box_role(5, 8, role_choice_normal, "Loading file...");
+    file_outcome outcome = load_task_file();
+    if (!outcome.ok()) {
+        // The status box goes first, so that the message is the top window.
+        pop_window();
+        return shown(outcome);
+    }
+    reset_outline_view(project_outline_mode ? kind_project : kind_resource);
+    build_outline_list();
+    return file_status::done;
+}
+
+void new_task_file_shown() {
+    new_task_file();
+    reset_outline_view(kind_empty);
+    build_outline_list();
+    redraw_screen();
+    draw_outline(outline_top, true);
+    draw_conflict_word();
+}

@@ -1,0 +1,35 @@
+// The recalculations as the commands run them: each behind its status box,
+// a schedule that cannot be computed shown in the error box once the status
+// box is gone; and Edit, Update resources.
+#pragma once
+
+#include <cstdint>
+
+// The error box of a schedule that cannot be computed
+// (schedule_overflow_message); recalc_pending stays set so that "Calc"
+// stays lit. A caller that meets the failure must not clear recalc_pending
+// and must not close the box.
+void report_schedule_failure();
+
+// recalc_all_tasks behind "Recalculating Tasks...", recalc_group_from_line
+// and recalc_resource_group behind "Recalculating...", schedule_task
+// without a box: each reports its failure after its box is gone. False
+// when a schedule could not be computed.
+[[nodiscard]] bool recalc_all_tasks_shown();
+[[nodiscard]] bool recalc_group_from_line_shown(int16_t line);
+[[nodiscard]] bool recalc_resource_group_shown(int16_t resource);
+[[nodiscard]] bool schedule_task_shown(int16_t index);
+
+// recalc_all_projects behind "Recalculating Projects...".
+void recalc_all_projects_shown();
+
+// Edit, Update resources (F6): every resource's start date becomes the first
+// working day on or after today; with automatic recalculation the calendar
+// is rebuilt and everything recalculated. Ends on the outline, redrawn.
+// When today lies outside the calendar (the resources started years ago)
+// the working day is found on a calendar of the same weekdays and holidays
+// that starts in today's year, so that an old file can be brought up to
+// date. With no working day to be found, or a schedule that cannot be
+// computed, it ends with the error box of report_schedule_failure over the
+// redrawn outline.
+void update_resources();
