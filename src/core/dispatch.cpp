@@ -138,7 +138,7 @@ void cmd_cancel_print_job() {
 void cmd_edit_task() {
     if (task_count == 0) {
         error_box("No tasks added yet");
-    } else if (outline_current_kind != kind_task) {
+    } else if (outline_current_kind != outline_kind::task) {
         error_box("No task is highlighted");
     } else {
         open_edit_form(form_edit_task);

@@ -17,7 +17,7 @@ file_status shown(const file_outcome& outcome) {
     return outcome.status;
 }
 
-void reset_outline_view(int16_t kind) {
+void reset_outline_view(outline_kind kind) {
     outline_top = 0;
     outline_current = 0;
     outline_current_kind = kind;
@@ -60,14 +60,14 @@ file_status load_task_file_shown() {
         pop_window();
         return shown(outcome);
     }
-    reset_outline_view(project_outline_mode ? kind_project : kind_resource);
+    reset_outline_view(project_outline_mode ? outline_kind::project : outline_kind::resource);
     build_outline_list();
     return file_status::done;
 }
 
 void new_task_file_shown() {
     new_task_file();
-    reset_outline_view(kind_empty);
+    reset_outline_view(outline_kind::empty);
     build_outline_list();
     redraw_screen();
     draw_outline(outline_top, true);

@@ -137,13 +137,13 @@ void translate_menu_character(uint8_t c) {
 void translate_outline_character(uint8_t c) {
     if (c == 13) {
         switch (outline_current_kind) {
-        case kind_task:
+        case outline_kind::task:
             command_code = edit_task;
             break;
-        case kind_resource:
+        case outline_kind::resource:
             command_code = edit_resource;
             break;
-        case kind_project:
+        case outline_kind::project:
             command_code = edit_project;
             break;
         default:
@@ -177,32 +177,32 @@ void translate_form_character(uint8_t c) {
     }
     const field_desc* field = current_field_desc();
     if (field == nullptr) return;
-    int16_t kind = field->display_kind;
-    bool always_upper = kind == kind_yes_no || kind == kind_active || kind == kind_mode;
+    field_kind kind = field->display_kind;
+    bool always_upper = kind == field_kind::yes_no || kind == field_kind::active || kind == field_kind::mode;
     if (always_upper || field->upper_case == 1) c = upper(c);
     last_key = c;
     bool accepted = false;
     switch (kind) {
-    case kind_text:
+    case field_kind::text:
         accepted = c >= 32 && c <= 127;
         break;
-    case kind_decimal:
+    case field_kind::decimal:
         if (c == '.') {
             command_code = decimal_point;
             return;
         }
         accepted = c == ' ' || c == '-' || (c >= '0' && c <= '9');
         break;
-    case kind_date:
+    case field_kind::date:
         accepted = c >= '0' && c <= '9';
         break;
-    case kind_yes_no:
+    case field_kind::yes_no:
         accepted = c == 'Y' || c == 'N';
         break;
-    case kind_active:
+    case field_kind::active:
         accepted = c == 'A' || c == 'I';
         break;
-    case kind_mode:
+    case field_kind::mode:
         accepted = c == 'C' || c == 'M';
         break;
     default:
@@ -241,7 +241,7 @@ void translate_extended_key(uint8_t scan_code) {
         } else if (entry_for_screen.code == delete_character) {
             // Del does nothing in a yes/no field.
             const field_desc* field = current_field_desc();
-            if (field == nullptr || field->display_kind != kind_yes_no)
+            if (field == nullptr || field->display_kind != field_kind::yes_no)
                 command_code = delete_character;
         } else {
             command_code = entry_for_screen.code;

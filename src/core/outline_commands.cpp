@@ -6,8 +6,8 @@
 
 namespace {
 
-int16_t kind_of_line(int16_t line) {
-    if (outline_count <= 0 || line < 0 || line >= outline_count) return kind_empty;
+outline_kind kind_of_line(int16_t line) {
+    if (outline_count <= 0 || line < 0 || line >= outline_count) return outline_kind::empty;
     return outline_list[line].kind;
 }
 

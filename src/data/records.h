@@ -150,17 +150,18 @@ struct print_options {
     char detail_pitch[10];
 };
 
-// One line of the outline list: what kind of record it shows and which.
-struct outline_entry {
-    int16_t kind;  // 0 project, 1 task, 2 resource
-    int16_t index; // record index; 9999 for the "All other" project group
+// What an outline line shows (the numbers are those of the outline list).
+enum class outline_kind : int16_t {
+    project = 0,
+    task = 1,
+    resource = 2,
+    empty = 99,
 };
 
-enum outline_kind : int16_t {
-    kind_project = 0,
-    kind_task = 1,
-    kind_resource = 2,
-    kind_empty = 99,
+// One line of the outline list: what kind of record it shows and which.
+struct outline_entry {
+    outline_kind kind;
+    int16_t index; // record index; 9999 for the "All other" project group
 };
 
 constexpr int16_t all_other_project = 9999;

@@ -10,8 +10,8 @@
 int16_t outline_current = 0;
 int16_t outline_top = 0;
 int16_t outline_count = 0;
-int16_t outline_current_kind = kind_empty;
-int16_t outline_top_kind = kind_empty;
+outline_kind outline_current_kind = outline_kind::empty;
+outline_kind outline_top_kind = outline_kind::empty;
 int16_t outline_offset = 0;
 int16_t project_outline_mode = 0;
 int16_t tasks_shown = -1;
@@ -28,15 +28,15 @@ bool same_key(const char* a, const char* b) {
 task_links scratch_links;
 std::vector<outline_entry> scratch_lines;
 
-void append(std::vector<outline_entry>& lines, int16_t kind, int16_t index) {
+void append(std::vector<outline_entry>& lines, outline_kind kind, int16_t index) {
     lines.push_back(outline_entry{kind, index});
 }
 
 void resource_outline(std::vector<outline_entry>& lines, const task_links& links) {
     for (int r = 0; r < resource_count; ++r) {
-        append(lines, kind_resource, static_cast<int16_t>(r));
+        append(lines, outline_kind::resource, static_cast<int16_t>(r));
         if (tasks_shown != -1) continue;
-        for_each_task_of(links, r, [&](int16_t t) { append(lines, kind_task, t); });
+        for_each_task_of(links, r, [&](int16_t t) { append(lines, outline_kind::task, t); });
     }
 }
 
@@ -46,27 +46,27 @@ void resource_outline(std::vector<outline_entry>& lines, const task_links& links
 void project_group(std::vector<outline_entry>& lines, const task_links& links, int group) {
     if (tasks_shown != -1) {
         for (int r = 0; r < resource_count; ++r)
-            append(lines, kind_resource, static_cast<int16_t>(r));
+            append(lines, outline_kind::resource, static_cast<int16_t>(r));
         return;
     }
     int16_t shown = -1;
     for_each_linked(links, group, [&](int16_t r, int16_t t) {
-        if (r != shown) append(lines, kind_resource, r);
+        if (r != shown) append(lines, outline_kind::resource, r);
         shown = r;
-        append(lines, kind_task, t);
+        append(lines, outline_kind::task, t);
     });
 }
 
 void project_outline(std::vector<outline_entry>& lines, const task_links& links) {
     for (int p = 0; p < project_count; ++p) {
-        append(lines, kind_project, static_cast<int16_t>(p));
+        append(lines, outline_kind::project, static_cast<int16_t>(p));
         project_group(lines, links, links.project_group[p]);
     }
-    append(lines, kind_project, all_other_project);
+    append(lines, outline_kind::project, all_other_project);
     project_group(lines, links, project_count);
 }
 
-int16_t nearest_above(int16_t line, int16_t kind) {
+int16_t nearest_above(int16_t line, outline_kind kind) {
     for (int l = line - 1; l >= 0; --l)
         if (outline_list[l].kind == kind) return outline_list[l].index;
     return -1;
@@ -93,7 +93,7 @@ void build_outline_list(bool keep_line) {
     }
     const int32_t capacity = outline_list_capacity();
     for (int32_t i = 0; i < capacity; ++i)
-        outline_list[i] = outline_entry{kind_empty, 0};
+        outline_list[i] = outline_entry{outline_kind::empty, 0};
     std::copy(scratch_lines.begin(), scratch_lines.end(), outline_list);
     outline_count = static_cast<int16_t>(scratch_lines.size());
 
@@ -115,13 +115,13 @@ void locate_current_line(bool keep_line) {
     }
     int16_t wanted;
     switch (outline_current_kind) {
-    case kind_project:
+    case outline_kind::project:
         wanted = current_project;
         break;
-    case kind_task:
+    case outline_kind::task:
         wanted = current_task;
         break;
-    case kind_resource:
+    case outline_kind::resource:
         wanted = current_resource;
         break;
     default:
@@ -140,21 +140,21 @@ void set_current_from_line() {
     current_project = current_resource = current_task = -1;
     const outline_entry line = outline_list[outline_current];
     if (project_outline_mode == 1) {
-        if (line.kind == kind_project) {
+        if (line.kind == outline_kind::project) {
             current_project = line.index;
-        } else if (line.kind == kind_task) {
+        } else if (line.kind == outline_kind::task) {
             current_task = line.index;
-            current_resource = nearest_above(outline_current, kind_resource);
-            current_project = nearest_above(outline_current, kind_project);
-        } else if (line.kind == kind_resource) {
+            current_resource = nearest_above(outline_current, outline_kind::resource);
+            current_project = nearest_above(outline_current, outline_kind::project);
+        } else if (line.kind == outline_kind::resource) {
             current_resource = line.index;
-            current_project = nearest_above(outline_current, kind_project);
+            current_project = nearest_above(outline_current, outline_kind::project);
         }
         return;
     }
-    if (line.kind == kind_task) {
+    if (line.kind == outline_kind::task) {
         current_task = line.index;
-        current_resource = nearest_above(outline_current, kind_resource);
+        current_resource = nearest_above(outline_current, outline_kind::resource);
         const char* project = task_table[line.index].project;
         if (project[0] != '\0') {
             for (int p = 0; p < project_count; ++p) {
@@ -164,7 +164,7 @@ void set_current_from_line() {
                 }
             }
         }
-    } else if (line.kind == kind_resource) {
+    } else if (line.kind == outline_kind::resource) {
         current_resource = line.index;
     }
 }

@@ -26,7 +26,10 @@ bool ends_late(const char* end, const char* commit) {
 }
 
 struct outline_position {
-    int16_t current, current_kind, top, top_kind;
+    int16_t current;
+    outline_kind current_kind;
+    int16_t top;
+    outline_kind top_kind;
 };
 
 outline_position save_position() {
@@ -152,7 +155,7 @@ void resource_totals(char* record) {
 void check_conflicts() {
     gather_task_links(links);
     for (int i = 0; i < outline_count; ++i) {
-        if (outline_list[i].kind != kind_task) continue;
+        if (outline_list[i].kind != outline_kind::task) continue;
         task_rec& task = task_table[outline_list[i].index];
         set_flag_word(task.commit_conflict, 0);
         set_flag_word(task.priority_conflict, 0);
@@ -168,7 +171,7 @@ void check_conflicts() {
             conflicts_present = -1;
         }
 
-        for (int j = i + 1; j < outline_count && outline_list[j].kind == kind_task; ++j) {
+        for (int j = i + 1; j < outline_count && outline_list[j].kind == outline_kind::task; ++j) {
             if (std::memcmp(task.priority, task_table[outline_list[j].index].priority, 2) > 0) {
                 set_flag_word(task.priority_conflict, -1);
                 conflicts_present = -1;

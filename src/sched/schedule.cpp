@@ -127,7 +127,7 @@ bool compute_task(int16_t index) {
 }
 
 bool walk_task_lines(int16_t line) {
-    for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == kind_task; ++l)
+    for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == outline_kind::task; ++l)
         if (!compute_task(outline_list[l].index)) return false;
     return true;
 }
@@ -152,7 +152,7 @@ bool recalc_group_from_line(int16_t line) {
 
 bool recalc_resource_group(int16_t resource) {
     for (int l = 0; l < outline_count; ++l) {
-        if (outline_list[l].kind == kind_resource && outline_list[l].index == resource)
+        if (outline_list[l].kind == outline_kind::resource && outline_list[l].index == resource)
             return walk_task_lines(static_cast<int16_t>(l + 1)) || failed();
     }
     return true;

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
-enum display_kind : int16_t {
-    kind_text = 0,
-    kind_decimal = 1,
-    kind_date = 2,
-    kind_yes_no = 3,
-    kind_active = 5,
-    kind_mode = 6,
+// How a form field is shown and what it accepts.
+enum class field_kind : int16_t {
+    text = 0,
+    decimal = 1,
+    date = 2,
+    yes_no = 3,
+    active = 5, // 'A' or 'I'
+    mode = 6,   // 'C' or 'M'
 };
 
 // One field of a form. Element 0 of a descriptor table holds only the field
@@ -20,7 +21,7 @@ struct field_desc {
     int16_t column;
     int16_t length;
     int16_t upper_case; // 1: letters typed are turned into capitals
-    int16_t display_kind;
+    field_kind display_kind;
     int16_t decimals; // implied decimal places of a decimal field
 };
 static_assert(sizeof(field_desc) == 12);

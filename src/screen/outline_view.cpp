@@ -49,13 +49,13 @@ void draw_entry(int16_t index, int row) {
     int fg = role_foreground(role), bg = role_background(role);
     int column = outline_start_column(e.kind);
     switch (e.kind) {
-    case kind_project:
+    case outline_kind::project:
         draw_project_line(e.index, row, column, fg, bg);
         break;
-    case kind_task:
+    case outline_kind::task:
         draw_task_line(e.index, row, column, fg, bg);
         break;
-    case kind_resource:
+    case outline_kind::resource:
         draw_resource_line(e.index, row, column, fg, bg);
         break;
     default:
@@ -63,20 +63,20 @@ void draw_entry(int16_t index, int row) {
     }
 }
 
-bool drawable(int16_t kind) {
-    return kind == kind_project || kind == kind_task || kind == kind_resource;
+bool drawable(outline_kind kind) {
+    return kind == outline_kind::project || kind == outline_kind::task || kind == outline_kind::resource;
 }
 
 } // namespace
 
-int outline_start_column(int16_t kind) {
+int outline_start_column(outline_kind kind) {
     int level = project_outline_mode ? 1 : 0;
     switch (kind) {
-    case kind_project:
+    case outline_kind::project:
         return 3;
-    case kind_resource:
+    case outline_kind::resource:
         return 3 + 4 * level;
-    case kind_task:
+    case outline_kind::task:
         return 7 + 4 * level;
     default:
         return 3;
@@ -118,7 +118,7 @@ void draw_outline(int16_t first, bool clear) {
             scroll_region(top, left_column, last_row, right_column, 0, scroll_up,
                           outline_clear_attribute());
     }
-    if (outline_list == nullptr || outline_list[0].kind == kind_empty) return;
+    if (outline_list == nullptr || outline_list[0].kind == outline_kind::empty) return;
     for (; a < outline_count && row <= last_row; ++a) {
         if (a < 0 || !drawable(outline_list[a].kind)) continue;
         // Lines above the page (a first index above outline_top) are not drawn.
@@ -139,7 +139,7 @@ void move_outline_pointer(int16_t index) {
                       outline_clear_attribute());
         --outline_top;
     }
-    if (!project_outline_mode && outline_list[index].kind == kind_project) return;
+    if (!project_outline_mode && outline_list[index].kind == outline_kind::project) return;
     int row = index + first_row - outline_top;
     if (row < first_row || row > last_row) return;
     draw_entry(index, row);

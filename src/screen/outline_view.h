@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "data/records.h"
+
 // Draws the outline lines from list index `first` to the bottom of the page;
 // with `clear` set the rows from that line's row to row 23 are cleared first.
 void draw_outline(int16_t first, bool clear);
@@ -22,7 +24,7 @@ void draw_project_line(int16_t project, int row, int column, int foreground, int
 
 // Column where a line of the given kind starts at offset 0 in the current
 // outline mode (project lines start at 3).
-int outline_start_column(int16_t kind);
+int outline_start_column(outline_kind kind);
 
 // Attribute of cleared and scrolled outline rows: the outline background
 // with a black foreground.

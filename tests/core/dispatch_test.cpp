@@ -180,7 +180,7 @@ TEST_F(Refusals, EveryEditRefusalShowsItsMessageAndReturnsToWhereItCameFrom) {
         for (int i = 0; i < c.line_downs; ++i)
             keys({down});
         if (c.project_outline) {
-            ASSERT_EQ(outline_current_kind, kind_project) << dump();
+            ASSERT_EQ(outline_current_kind, outline_kind::project) << dump();
             ASSERT_EQ(current_project, all_other_project) << dump();
         }
         for (const key& k : c.command)

@@ -53,7 +53,7 @@ class KeyTranslation : public ::testing::Test {
   protected:
     void SetUp() override {
         menu_item = 0;
-        outline_current_kind = kind_task;
+        outline_current_kind = outline_kind::task;
         field_table = nullptr;
         field_count = 0;
         current_field = 0;
@@ -118,14 +118,14 @@ TEST_F(KeyTranslation, Outline) {
 }
 
 TEST_F(KeyTranslation, EnterAtTheOutlineFollowsTheLineKind) {
-    const std::pair<int16_t, int16_t> kinds[] = {
-        {kind_task, 13}, {kind_resource, 14}, {kind_project, 15}, {kind_empty, 0}};
+    const std::pair<outline_kind, int16_t> kinds[] = {
+        {outline_kind::task, 13}, {outline_kind::resource, 14}, {outline_kind::project, 15}, {outline_kind::empty, 0}};
     for (auto [kind, command] : kinds) {
         outline_current_kind = kind;
         screen_id = 0;
         command_code = command::none;
         translate_character(13);
-        EXPECT_EQ(command_number(command_code), command) << "kind " << kind;
+        EXPECT_EQ(command_number(command_code), command) << "kind " << static_cast<int>(kind);
     }
 }
 
@@ -238,14 +238,14 @@ TEST_F(KeyTranslation, ChoiceListsMoveModeReportAndHelp) {
 
 // A small form: one field of each display kind.
 const field_desc test_fields[] = {
-    {7, 0, 0, 0, 0, 0},           // header: 7 fields
-    {5, 10, 10, 0, kind_text, 0}, // 1 text
-    {6, 10, 10, 1, kind_text, 0}, // 2 text, upper case
-    {7, 10, 6, 0, kind_decimal, 2},
-    {8, 10, 6, 0, kind_date, 0},
-    {9, 10, 1, 0, kind_yes_no, 0},
-    {10, 10, 1, 0, kind_active, 0},
-    {11, 10, 1, 0, kind_mode, 0},
+    {7, 0, 0, 0, field_kind::text, 0}, // header: 7 fields
+    {5, 10, 10, 0, field_kind::text, 0}, // 1 text
+    {6, 10, 10, 1, field_kind::text, 0}, // 2 text, upper case
+    {7, 10, 6, 0, field_kind::decimal, 2},
+    {8, 10, 6, 0, field_kind::date, 0},
+    {9, 10, 1, 0, field_kind::yes_no, 0},
+    {10, 10, 1, 0, field_kind::active, 0},
+    {11, 10, 1, 0, field_kind::mode, 0},
 };
 
 struct field_case {
@@ -307,7 +307,7 @@ TEST_F(KeyTranslation, PlusAndMinusOpenTheHoursPopupOnlyInTheEditedTaskHours) {
     field_desc hours_form[12] = {};
     hours_form[0].row = 11;
     for (int i = 1; i <= 11; ++i)
-        hours_form[i] = {static_cast<int16_t>(i), 10, 6, 0, kind_decimal, 2};
+        hours_form[i] = {static_cast<int16_t>(i), 10, 6, 0, field_kind::decimal, 2};
     field_table = hours_form;
     field_count = 11;
     struct {

@@ -64,7 +64,7 @@ TEST_F(OutlineMovement, CtrlEndAndCtrlHomeOnTenLines) {
     EXPECT_EQ(current_task, 8) << "the last task is current";
     keys({key::ext(scan::ctrl_home)});
     EXPECT_EQ(outline_current, 0);
-    EXPECT_EQ(outline_current_kind, kind_resource);
+    EXPECT_EQ(outline_current_kind, outline_kind::resource);
 }
 
 TEST_F(OutlineMovement, CtrlEndOnALongOutlineShowsTheLastPage) {
@@ -90,7 +90,7 @@ TEST_F(OutlineMovement, LineDownScrollsThePageOneLineAtATime) {
         keys({up});
     EXPECT_EQ(outline_current, 0);
     EXPECT_EQ(outline_top, 0);
-    EXPECT_EQ(outline_current_kind, kind_resource);
+    EXPECT_EQ(outline_current_kind, outline_kind::resource);
     EXPECT_EQ(current_resource, 0);
 }
 

@@ -78,7 +78,7 @@ TEST_F(TaskFileCommands, LoadGivesBackTheSavedTables) {
     EXPECT_EQ(conflicts_present, -1) << "a stored conflict flag lights Conflict";
     EXPECT_EQ(file_changed, -1) << "a load leaves file_changed alone";
     // The highlight is on the first line of the resource outline.
-    EXPECT_EQ(outline_current_kind, kind_resource);
+    EXPECT_EQ(outline_current_kind, outline_kind::resource);
     EXPECT_EQ(current_resource, 0);
     EXPECT_EQ(outline_count, 3) << "the outline list is rebuilt";
     EXPECT_EQ(outline_current, 0);
@@ -313,7 +313,7 @@ TEST_F(TaskFileCommands, NewEmptiesTheWorkingSetAndTakesTheDefaultCalendar) {
     EXPECT_EQ(file_identity.file_name[0], '?');
     EXPECT_EQ(conflicts_present, 0);
     EXPECT_EQ(file_changed, 0);
-    EXPECT_EQ(outline_current_kind, kind_empty);
+    EXPECT_EQ(outline_current_kind, outline_kind::empty);
     EXPECT_EQ(outline_count, 0);
 }
 

@@ -59,7 +59,7 @@ void reset_program_for_test() {
     shift_state_copy = 0xFF;
     insert_mode = 0;
     outline_current = outline_top = outline_count = 0;
-    outline_current_kind = outline_top_kind = kind_empty;
+    outline_current_kind = outline_top_kind = outline_kind::empty;
     outline_offset = 0;
     project_outline_mode = 0;
     tasks_shown = -1;

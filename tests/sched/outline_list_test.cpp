@@ -18,11 +18,11 @@ TEST_F(outline, resource_outline_with_tasks_shown_and_hidden) {
     add_task("NOBODY"); // matches no resource: not listed
     build_outline_list();
     EXPECT_EQ(outline_text(), "2:0 1:0 1:2 2:1 1:1");
-    EXPECT_EQ(outline_list[outline_count].kind, kind_empty);
+    EXPECT_EQ(outline_list[outline_count].kind, outline_kind::empty);
     tasks_shown = 0;
     build_outline_list();
     EXPECT_EQ(outline_text(), "2:0 2:1");
-    EXPECT_EQ(outline_list[2].kind, kind_empty);
+    EXPECT_EQ(outline_list[2].kind, outline_kind::empty);
 }
 
 TEST_F(outline, project_outline_groups_tasks_by_project_then_resource) {
@@ -76,7 +76,7 @@ TEST_F(outline, highlight_follows_the_current_record) {
     add_task("A");
     build_outline_list();
     outline_current = 2; // task 2
-    outline_current_kind = kind_task;
+    outline_current_kind = outline_kind::task;
     set_current_from_line();
     ASSERT_EQ(current_task, 2);
 
@@ -88,7 +88,7 @@ TEST_F(outline, highlight_follows_the_current_record) {
     EXPECT_EQ(current_resource, 0);
 
     outline_current = 3; // resource B
-    outline_current_kind = kind_resource;
+    outline_current_kind = outline_kind::resource;
     set_current_from_line();
     tasks_shown = 0;
     build_outline_list();
@@ -102,11 +102,11 @@ TEST_F(outline, deleting_the_last_line_keeps_the_line_number_clipped) {
     add_task("A");
     build_outline_list();
     outline_current = 2;
-    outline_current_kind = kind_task;
+    outline_current_kind = outline_kind::task;
     task_count = 1; // the highlighted last task is gone
     build_outline_list(true);
     EXPECT_EQ(outline_current, 1);
-    EXPECT_EQ(outline_current_kind, kind_task);
+    EXPECT_EQ(outline_current_kind, outline_kind::task);
     EXPECT_EQ(current_task, 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(outline, highlight_stays_inside_the_shown_rows) {
         add_task("A");
     outline_top = 0;
     outline_current = 25;
-    outline_current_kind = kind_task;
+    outline_current_kind = outline_kind::task;
     current_task = 24;
     build_outline_list();
     EXPECT_EQ(outline_current, 25);
@@ -164,10 +164,10 @@ TEST_F(outline, highlight_stays_inside_the_shown_rows) {
 
 TEST_F(outline, an_empty_list_leaves_the_current_records_alone) {
     current_task = 7;
-    outline_current_kind = kind_empty;
+    outline_current_kind = outline_kind::empty;
     build_outline_list();
     EXPECT_EQ(outline_count, 0);
-    EXPECT_EQ(outline_list[0].kind, kind_empty);
+    EXPECT_EQ(outline_list[0].kind, outline_kind::empty);
     EXPECT_EQ(current_task, 7);
 }
 
@@ -183,14 +183,14 @@ TEST_F(outline, a_list_longer_than_the_startup_capacity_grows) {
     build_outline_list();
     ASSERT_EQ(outline_count, 101 * 51);
     EXPECT_GE(outline_list_capacity(), 101 * 51);
-    EXPECT_EQ(outline_list[5150].kind, kind_resource);
+    EXPECT_EQ(outline_list[5150].kind, outline_kind::resource);
     EXPECT_EQ(outline_list[5150].index, 49);
     EXPECT_EQ(outline_list[5100].index, all_other_project);
 
     project_outline_mode = 0; // and shorter lists keep working in the grown block
     build_outline_list();
     EXPECT_EQ(outline_count, 50);
-    EXPECT_EQ(outline_list[50].kind, kind_empty);
+    EXPECT_EQ(outline_list[50].kind, outline_kind::empty);
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(projects, recalc_all_projects_ignores_hidden_tasks_and_restores_the_view)
     tasks_shown = 0;
     build_outline_list(); // resource outline, tasks hidden: 2:0 2:1
     outline_current = 1;
-    outline_current_kind = kind_resource;
+    outline_current_kind = outline_kind::resource;
     set_current_from_line();
     recalc_all_projects();
     EXPECT_EQ(field(project_table[0].predicted_cost, 7), "  31500");
@@ -111,7 +111,7 @@ TEST_F(projects, recalc_all_projects_ignores_hidden_tasks_and_restores_the_view)
     build_outline_list();
     outline_top = 10;
     outline_current = 20;
-    outline_current_kind = kind_task;
+    outline_current_kind = outline_kind::task;
     set_current_from_line();
     const int16_t task = current_task;
     recalc_all_projects();
@@ -130,7 +130,7 @@ TEST_F(projects, recalc_all_projects_refreshes_a_stale_outline) {
     build_outline_list();
     ASSERT_EQ(outline_text(), "0:0 2:0 1:0 1:1 0:1 0:9999");
     outline_current = 3; // the second task
-    outline_current_kind = kind_task;
+    outline_current_kind = outline_kind::task;
     set_current_from_line();
     set_text_field(task_table[1].project, "Q"); // edited, list not rebuilt
     recalc_all_projects();

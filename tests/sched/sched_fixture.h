@@ -34,7 +34,7 @@ class sched_test : public ::testing::Test {
         reset_working_set();
         outline_count = 0;
         outline_current = outline_top = 0;
-        outline_current_kind = outline_top_kind = kind_empty;
+        outline_current_kind = outline_top_kind = outline_kind::empty;
         project_outline_mode = 0;
         tasks_shown = -1;
         file_changed = conflicts_present = recalc_pending = 0;
@@ -98,7 +98,7 @@ class sched_test : public ::testing::Test {
         std::string s;
         for (int i = 0; i < outline_count; ++i) {
             if (!s.empty()) s += ' ';
-            s += std::to_string(outline_list[i].kind) + ":" + std::to_string(outline_list[i].index);
+            s += std::to_string(static_cast<int>(outline_list[i].kind)) + ":" + std::to_string(outline_list[i].index);
         }
         return s;
     }

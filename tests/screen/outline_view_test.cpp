@@ -21,10 +21,16 @@ namespace {
 
 constexpr uint8_t cleared = 0x50; // outline background 5, black foreground
 
-void set_list(std::vector<outline_entry> entries) {
+// Lines as {kind number, index}, the kinds as the outline list numbers them.
+struct list_line {
+    int16_t kind;
+    int16_t index;
+};
+
+void set_list(std::vector<list_line> entries) {
     for (size_t i = 0; i < entries.size(); ++i)
-        outline_list[i] = entries[i];
-    outline_list[entries.size()] = {kind_empty, 0};
+        outline_list[i] = {static_cast<outline_kind>(entries[i].kind), entries[i].index};
+    outline_list[entries.size()] = {outline_kind::empty, 0};
     outline_count = static_cast<int16_t>(entries.size());
 }
 
@@ -260,7 +266,7 @@ class OutlinePointer : public OutlineView {
             set_flag_word(task_table[i].commit_conflict, 0);
         }
         fixture::show(config.task_fields_shown, "YN");
-        std::vector<outline_entry> entries;
+        std::vector<list_line> entries;
         for (int i = 0; i < 30; ++i) {
             char text[16];
             std::snprintf(text, sizeof text, "Line %02d", i);
