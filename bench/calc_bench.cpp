@@ -82,7 +82,7 @@ void full_calc(benchmark::State& state) {
     make_working_set();
     for (auto _ : state) {
         build_working_calendar();
-        if (recalc_all_tasks() != 0) state.SkipWithError("schedule left the calendar");
+        if (!recalc_all_tasks()) state.SkipWithError("schedule left the calendar");
         recalc_all_projects();
         check_conflicts();
         recalc_pending = 0;
@@ -103,7 +103,7 @@ BENCHMARK(calendar_only);
 void all_tasks(benchmark::State& state) {
     make_working_set();
     for (auto _ : state) {
-        if (recalc_all_tasks() != 0) state.SkipWithError("schedule left the calendar");
+        if (!recalc_all_tasks()) state.SkipWithError("schedule left the calendar");
         benchmark::DoNotOptimize(task_table[499].est_end);
     }
 }
@@ -111,7 +111,7 @@ BENCHMARK(all_tasks);
 
 void all_projects(benchmark::State& state) {
     make_working_set();
-    recalc_all_tasks();
+    if (!recalc_all_tasks()) state.SkipWithError("schedule left the calendar");
     for (auto _ : state) {
         recalc_all_projects();
         benchmark::DoNotOptimize(project_table[99].est_final_cost);
@@ -121,7 +121,7 @@ BENCHMARK(all_projects);
 
 void conflicts(benchmark::State& state) {
     make_working_set();
-    recalc_all_tasks();
+    if (!recalc_all_tasks()) state.SkipWithError("schedule left the calendar");
     for (auto _ : state) {
         check_conflicts();
         benchmark::DoNotOptimize(conflicts_present);

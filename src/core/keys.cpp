@@ -10,8 +10,6 @@
 #include "sched/outline_list.h"
 #include "screen/form_model.h"
 
-uint8_t last_key = 0;
-
 namespace {
 
 using enum command;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern uint8_t last_key; // the last character read (the scan code of an extended key)
+extern uint8_t& last_key; // the last character read (the scan code of an extended key)
 
 // Reads one key (0 + scan code for an extended key) and translates it: may
 // set command_code and screen_id.

@@ -1,5 +1,10 @@
-// The globals of the program's spine (see program.h).
+// The state of the program's spine (see program.h).
 #include "core/program.h"
 
-command command_code = command::none;
-time_t clock_shown = 0;
+#include "core/keys.h"
+
+core_state core_layer;
+
+command& command_code = core_layer.command_code;
+time_t& clock_shown = core_layer.clock_shown;
+uint8_t& last_key = core_layer.last_key;

@@ -5,38 +5,40 @@
 
 #include "platform/memory.h"
 
-task_rec* task_table = nullptr;
-resource_rec* resource_table = nullptr;
-project_rec* project_table = nullptr;
-outline_entry* outline_list = nullptr;
-uint32_t* resource_index = nullptr;
+data_state data_layer;
 
-int32_t task_capacity = 500;
-int32_t resource_capacity = 50;
-int32_t project_capacity = 100;
+task_rec*& task_table = data_layer.task_table;
+resource_rec*& resource_table = data_layer.resource_table;
+project_rec*& project_table = data_layer.project_table;
+outline_entry*& outline_list = data_layer.outline_list;
+uint32_t*& resource_index = data_layer.resource_index;
 
-int16_t task_count = 0;
-int16_t resource_count = 0;
-int16_t project_count = 0;
+int32_t& task_capacity = data_layer.task_capacity;
+int32_t& resource_capacity = data_layer.resource_capacity;
+int32_t& project_capacity = data_layer.project_capacity;
 
-int16_t current_task = -1;
-int16_t current_resource = -1;
-int16_t current_project = -1;
+int16_t& task_count = data_layer.task_count;
+int16_t& resource_count = data_layer.resource_count;
+int16_t& project_count = data_layer.project_count;
 
-int16_t file_changed = 0;
-int16_t conflicts_present = 0;
-int16_t recalc_pending = 0;
-uint8_t hard_error_flag = 0;
+int16_t& current_task = data_layer.current_task;
+int16_t& current_resource = data_layer.current_resource;
+int16_t& current_project = data_layer.current_project;
 
-file_identity_block file_identity{};
-char task_file_path[task_file_path_width + 1]{};
+int16_t& file_changed = data_layer.file_changed;
+int16_t& conflicts_present = data_layer.conflicts_present;
+int16_t& recalc_pending = data_layer.recalc_pending;
+uint8_t& hard_error_flag = data_layer.hard_error_flag;
 
-settings_rec file_settings{};
-config_image config{};
-driver_rec driver{};
+file_identity_block& file_identity = data_layer.file_identity;
+char (&task_file_path)[task_file_path_width + 1] = data_layer.task_file_path;
 
-char file_list[file_list_capacity][9]{};
-int16_t file_list_count = 0;
+settings_rec& file_settings = data_layer.file_settings;
+config_image& config = data_layer.config;
+driver_rec& driver = data_layer.driver;
+
+char (&file_list)[file_list_capacity][9] = data_layer.file_list;
+int16_t& file_list_count = data_layer.file_list_count;
 
 void reset_working_set() {
     if (task_table)
@@ -55,9 +57,9 @@ namespace {
 // The outline list as allocated with the tables, and a block of its own
 // once an outline has needed more lines than that holds. A test may point
 // outline_list at storage of its own; that stays with the test.
-outline_entry* startup_outline_block = nullptr;
-outline_entry* grown_block = nullptr;
-int32_t grown_size = 0;
+outline_entry*& startup_outline_block = data_layer.outline_startup_block;
+outline_entry*& grown_block = data_layer.outline_grown_block;
+int32_t& grown_size = data_layer.outline_grown_size;
 
 int32_t startup_capacity() {
     return task_capacity + resource_capacity + project_capacity;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
-int16_t spool_active = 0;
-FILE* spool_file = nullptr;
-int16_t printer_device = 0;
-int16_t printer_port = 0;
+print_state print_layer;
+
+int16_t& spool_active = print_layer.spool_active;
+FILE*& spool_file = print_layer.spool_file;
+int16_t& printer_device = print_layer.printer_device;
+int16_t& printer_port = print_layer.printer_port;
 
 // Printing to a port arrives with the print commands; until then a job can
 // only be ended.

@@ -5,10 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 
-extern int16_t spool_active; // -1 while a print job is spooled
-extern FILE* spool_file;
-extern int16_t printer_device; // 0 parallel, 1 serial
-extern int16_t printer_port;
+// The print layer's state, in one place: a test starts from the start-up
+// state with cancel_print_job() and `print_layer = print_state{}`.
+struct print_state {
+    int16_t spool_active = 0; // -1 while a print job is spooled
+    FILE* spool_file = nullptr;
+    int16_t printer_device = 0; // 0 parallel, 1 serial
+    int16_t printer_port = 0;
+};
+extern print_state print_layer;
+
+extern int16_t& spool_active;
+extern FILE*& spool_file;
+extern int16_t& printer_device;
+extern int16_t& printer_port;
 
 // Sends what the printer takes of the print buffer; ends the job at the end
 // of the buffer.

@@ -6,11 +6,6 @@
 #include "data/tables.h"
 #include "platform/clock.h"
 
-uint8_t working_calendar[calendar_slots]{};
-int calendar_base_year = 0;
-int days_per_week = 0;
-double day_hours = 0.0;
-double work_week_hours = 0.0;
 
 namespace {
 

@@ -13,11 +13,11 @@ constexpr int slots_per_year = 366; // a common year leaves its last slot unused
 constexpr int calendar_slots = calendar_years * slots_per_year;
 
 // Slot index = (year - calendar_base_year) x 366 + day of the year.
-extern uint8_t working_calendar[calendar_slots];
-extern int calendar_base_year;
-extern int days_per_week;      // working weekdays, 0..7
-extern double day_hours;       // hours per working day
-extern double work_week_hours; // days_per_week x day_hours
+extern uint8_t (&working_calendar)[calendar_slots];
+extern int& calendar_base_year;
+extern int& days_per_week;      // working weekdays, 0..7
+extern double& day_hours;       // hours per working day
+extern double& work_week_hours; // days_per_week x day_hours
 
 // Rebuilds the calendar and its derived values from file_settings. The base
 // year is the year of the earliest resource start date (resources whose

@@ -5,8 +5,6 @@
 #include "data/fields.h"
 #include "platform/clock.h"
 
-date_value today{};
-char today_text[7]{};
 
 namespace {
 

@@ -55,8 +55,8 @@ double to_cents(double x);
 
 // Today's date, read once at start-up by read_today, and its MMDDYY text
 // (NUL-terminated for convenience; a date field takes its first 6 bytes).
-extern date_value today;
-extern char today_text[7];
+extern date_value& today;
+extern char (&today_text)[7];
 
 // Reads the system date into `today` and `today_text`.
 void read_today();

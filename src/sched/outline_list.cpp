@@ -7,14 +7,6 @@
 #include "data/tables.h"
 #include "sched/task_links.h"
 
-int16_t outline_current = 0;
-int16_t outline_top = 0;
-int16_t outline_count = 0;
-outline_kind outline_current_kind = outline_kind::empty;
-outline_kind outline_top_kind = outline_kind::empty;
-int16_t outline_offset = 0;
-int16_t project_outline_mode = 0;
-int16_t tasks_shown = -1;
 
 namespace {
 

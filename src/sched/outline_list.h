@@ -8,14 +8,14 @@
 #include "data/records.h"
 #include "data/tables.h" // the list's storage: outline_list_capacity
 
-extern int16_t outline_current;      // index of the highlighted line
-extern int16_t outline_top;          // index of the line on the first outline row
-extern int16_t outline_count;        // number of lines
-extern outline_kind outline_current_kind;
-extern outline_kind outline_top_kind;
-extern int16_t outline_offset;       // horizontal scroll, 0..500 in steps of 5
-extern int16_t project_outline_mode; // 0 resource outline, 1 project outline
-extern int16_t tasks_shown;          // -1 tasks listed, 0 hidden
+extern int16_t& outline_current;      // index of the highlighted line
+extern int16_t& outline_top;          // index of the line on the first outline row
+extern int16_t& outline_count;        // number of lines
+extern outline_kind& outline_current_kind;
+extern outline_kind& outline_top_kind;
+extern int16_t& outline_offset;       // horizontal scroll, 0..500 in steps of 5
+extern int16_t& project_outline_mode; // 0 resource outline, 1 project outline
+extern int16_t& tasks_shown;          // -1 tasks listed, 0 hidden
 
 constexpr int outline_rows = 21; // screen rows 3..23
 

@@ -52,11 +52,11 @@ enum form_number : int16_t {
 
 constexpr int edit_buffer_size = 600; // the largest form, the calendar, uses 531
 
-extern int16_t form_id;
-extern const field_desc* field_table;
-extern int16_t field_count;
-extern int16_t current_field; // 1-based
-extern char edit_buffer[edit_buffer_size];
+extern int16_t& form_id;
+extern const field_desc*& field_table;
+extern int16_t& field_count;
+extern int16_t& current_field; // 1-based
+extern char (&edit_buffer)[edit_buffer_size];
 
 // The descriptor of the field the cursor is in, or nullptr when no form is
 // open.

@@ -5,12 +5,10 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-int16_t help_page = 1;
-
 namespace {
 
 // Whether the cursor was showing when help opened; help hides it.
-bool cursor_was_visible = false;
+bool& cursor_was_visible = screen_layer.help_hid_cursor;
 
 struct help_text {
     int row, column;

@@ -8,7 +8,7 @@
 constexpr int help_page_count = 4;
 
 // The page shown, 1-4; kept when help closes, so F1 reopens it.
-extern int16_t help_page;
+extern int16_t& help_page;
 
 void open_help();
 void close_help();

@@ -2,10 +2,6 @@
 // their geometry on the screen.
 #include "screen/menus.h"
 
-int16_t open_menu = 0;
-int8_t menu_item = 0;
-int8_t previous_menu_item = 0;
-
 namespace {
 
 const char* const file_items[] = {"Load  (F3)", "New",       "Save  (F4)", "Rename",

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-extern int16_t open_menu;         // 0 File .. 6 Print (screen_id - 2)
-extern int8_t menu_item;          // highlighted item, 0 = first
-extern int8_t previous_menu_item; // item highlighted before the last Up or Down
+extern int16_t& open_menu;         // 0 File .. 6 Print (screen_id - 2)
+extern int8_t& menu_item;          // highlighted item, 0 = first
+extern int8_t& previous_menu_item; // item highlighted before the last Up or Down
 
 struct menu_def {
     const char* title; // "File", ...

@@ -1,5 +1,23 @@
 #include "screen/screen_state.h"
 
-int16_t screen_id = screen_outline;
-int16_t insert_mode = 0;
-uint8_t shift_state_copy = 0xFF;
+#include "screen/form_model.h"
+#include "screen/help.h"
+#include "screen/menus.h"
+
+screen_layer_state screen_layer;
+
+int16_t& screen_id = screen_layer.screen_id;
+int16_t& insert_mode = screen_layer.insert_mode;
+uint8_t& shift_state_copy = screen_layer.shift_state_copy;
+
+int16_t& open_menu = screen_layer.open_menu;
+int8_t& menu_item = screen_layer.menu_item;
+int8_t& previous_menu_item = screen_layer.previous_menu_item;
+
+int16_t& form_id = screen_layer.form_id;
+const field_desc*& field_table = screen_layer.field_table;
+int16_t& field_count = screen_layer.field_count;
+int16_t& current_field = screen_layer.current_field;
+char (&edit_buffer)[edit_buffer_size] = screen_layer.edit_buffer;
+
+int16_t& help_page = screen_layer.help_page;

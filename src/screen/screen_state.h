@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "screen/form_model.h"
 
 // What the next key means.
 enum screen_state : int16_t {
@@ -18,10 +21,42 @@ enum screen_state : int16_t {
     screen_help = 15,
 };
 
-extern int16_t screen_id;
+extern int16_t& screen_id;
 
 // Insert mode of field editing: -1 insert, 0 overwrite; follows the
 // emulated keyboard's Insert toggle (drawn with the "Ins" word).
-extern int16_t insert_mode;
+extern int16_t& insert_mode;
 // The keyboard state the "Num", "Caps" and "Ins" words were last drawn for.
-extern uint8_t shift_state_copy;
+extern uint8_t& shift_state_copy;
+
+// Everything the screen layer holds apart from the saved window rectangles
+// and the report view's text (their memory is freed by pop_all_windows and
+// free_report_view): a test starts from the start-up state with
+// `screen_layer = screen_layer_state{}`. The program's names for the
+// members (screen_id, open_menu, form_id, help_page, ...) are declared with
+// the code that uses them.
+struct screen_layer_state {
+    int16_t screen_id = screen_outline;
+    int16_t insert_mode = 0;
+    uint8_t shift_state_copy = 0xFF;
+
+    // The pull-down menus (menus.h).
+    int16_t open_menu = 0;
+    int8_t menu_item = 0;
+    int8_t previous_menu_item = 0;
+
+    // The open form (form_model.h).
+    int16_t form_id = 0;
+    const field_desc* field_table = nullptr;
+    int16_t field_count = 0;
+    int16_t current_field = 0;
+    char edit_buffer[edit_buffer_size]{};
+
+    // Help (help.h): the page shown, and whether the cursor showed before.
+    int16_t help_page = 1;
+    bool help_hid_cursor = false;
+
+    // The screen_id each open message box or help page returns to.
+    std::vector<int16_t> return_states;
+};
+extern screen_layer_state screen_layer;

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
+#include "screen/screen_state.h"
 #include "screen/video.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct rectangle {
 };
 rectangle last_popped;
 
-std::vector<int16_t> return_states;
+std::vector<int16_t>& return_states = screen_layer.return_states;
 
 // Calls `copy` for every on-screen run of the rectangle's rows with the
 // video-memory offset and the offset inside the block's cell area.

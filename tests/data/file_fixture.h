@@ -41,19 +41,9 @@ class file_fixture : public ::testing::Test {
   protected:
     void SetUp() override {
         clear_file_faults();
-        task_capacity = 500;
-        resource_capacity = 50;
-        project_capacity = 100;
+        data_layer = data_state{}; // the start-up state: full capacities, nothing loaded
         ASSERT_EQ(allocate_tables(), nullptr);
-        reset_working_set();
-        std::memset(&file_identity, 0, sizeof file_identity);
-        std::memset(task_file_path, 0, sizeof task_file_path);
-        std::memset(&file_settings, 0, sizeof file_settings);
-        std::memset(&config, 0, sizeof config);
-        std::memset(&driver, 0, sizeof driver);
         config.video_mode[0] = 'C';
-        file_changed = conflicts_present = 0;
-        hard_error_flag = 0;
         dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         cwd = new scoped_cwd(dir);
         clear_screen();

@@ -17,7 +17,9 @@
 #include "platform/memory.h"
 #include "print/spool.h"
 #include "sched/outline_list.h"
+#include "sched/sched_state.h"
 #include "screen/form_model.h"
+#include "screen/report_view.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
@@ -35,38 +37,17 @@ const uint8_t test_palette[13][2] = {
 } // namespace
 
 void reset_program_for_test() {
+    // What holds memory gives it back first; then every layer's state goes
+    // back to its start-up value in one assignment each.
     pop_all_windows();
-    while (return_state_depth() > 0)
-        pop_return_state();
+    free_report_view();
+    cancel_print_job();
     free_tables();
-    task_capacity = 500;
-    resource_capacity = 50;
-    project_capacity = 100;
-    task_count = resource_count = project_count = 0;
-    current_task = current_resource = current_project = -1;
-    file_changed = conflicts_present = recalc_pending = 0;
-    hard_error_flag = 0;
-    std::memset(&file_identity, 0, sizeof file_identity);
-    std::memset(task_file_path, 0, sizeof task_file_path);
-    std::memset(&file_settings, 0, sizeof file_settings);
-    std::memset(&config, 0, sizeof config);
-    std::memset(&driver, 0, sizeof driver);
-    file_list_count = 0;
-    screen_id = screen_outline;
-    command_code = command::none;
-    spool_active = 0;
-    clock_shown = 0;
-    shift_state_copy = 0xFF;
-    insert_mode = 0;
-    outline_current = outline_top = outline_count = 0;
-    outline_current_kind = outline_top_kind = outline_kind::empty;
-    outline_offset = 0;
-    project_outline_mode = 0;
-    tasks_shown = -1;
-    field_table = nullptr;
-    field_count = 0;
-    current_field = 0;
-    form_id = 0;
+    data_layer = data_state{};
+    sched_layer = sched_state{};
+    screen_layer = screen_layer_state{};
+    print_layer = print_state{};
+    core_layer = core_state{};
     std::memset(video_memory, 0, sizeof video_memory);
     set_allocation_failure_hook(nullptr);
 }
