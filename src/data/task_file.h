@@ -83,4 +83,4 @@ struct task_file_counts {
     int tasks = 0;
     size_t description_at = 0;
 };
-bool read_task_file_counts(const std::string& bytes, task_file_counts& counts);
+[[nodiscard]] bool read_task_file_counts(const std::string& bytes, task_file_counts& counts);

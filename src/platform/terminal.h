@@ -8,7 +8,7 @@
 // Opens the terminal for full-screen use. On failure (no terminal, unknown
 // terminal type, fewer than 80 columns or 25 rows) returns false and sets
 // `message` to the one-line explanation for standard error.
-bool open_terminal(std::string& message);
+[[nodiscard]] bool open_terminal(std::string& message);
 
 // Leaves full-screen mode and restores the terminal as it was. Safe to call
 // more than once, and when the terminal was never opened.

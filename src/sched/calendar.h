@@ -44,12 +44,12 @@ inline bool slot_in_calendar(int slot) {
 
 // The first date on or after `from` that is a working day. False when the
 // search leaves the calendar before finding one (never reads outside it).
-bool next_working_day(const date_value& from, date_value& out);
-bool next_working_day_on(const uint8_t* slots, int base_year, const date_value& from,
+[[nodiscard]] bool next_working_day(const date_value& from, date_value& out);
+[[nodiscard]] bool next_working_day_on(const uint8_t* slots, int base_year, const date_value& from,
                          date_value& out);
 
 // Moves `date` forward by `count` working days: each step goes to the next
 // calendar day and then past every day that is not a working day; the
 // starting day itself is not looked at. False, with `date` unchanged, when
 // the advance would leave the calendar.
-bool advance_working_days(date_value& date, int64_t count);
+[[nodiscard]] bool advance_working_days(date_value& date, int64_t count);

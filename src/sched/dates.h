@@ -36,7 +36,7 @@ date_value normalise_date(int year, int month, int day);
 // decimal integer (an empty piece reads 0); the date is then normalised.
 // Fails (returns false) for a field that holds no date (first byte NUL or a
 // year piece without digits), a negative piece, or a date before 1980.
-bool parse_date(const char* field, date_value& out);
+[[nodiscard]] bool parse_date(const char* field, date_value& out);
 
 // True when the field parses and normalising changed neither day, month nor
 // year: a real calendar day from 1 January 1980 to 31 December 2079.

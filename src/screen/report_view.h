@@ -16,7 +16,7 @@ extern int16_t view_offset;       // first column shown (steps of 5)
 // lines, each ending with a carriage return and line feed (a last line
 // without them counts too). Sets report_line_count. Returns false, with the
 // view left empty, when memory for it cannot be had.
-bool load_report_view(const char* bytes, size_t length);
+[[nodiscard]] bool load_report_view(const char* bytes, size_t length);
 // Frees the view's text and line table.
 void free_report_view();
 
