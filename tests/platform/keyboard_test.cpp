@@ -139,6 +139,35 @@ TEST_F(pty_keyboard, lone_escape_alt_letter_and_sequences) {
     EXPECT_FALSE(key_byte_waiting(0));
 }
 
+// A sequence whose second half arrives 10 ms after the first (a slow line,
+// a busy terminal) is still one key: the first half waits for the rest for
+// the lone-Esc delay, and is never taken as Esc and loose characters.
+TEST_F(pty_keyboard, a_sequence_split_by_10_ms_is_one_key) {
+    const struct {
+        const char* first;
+        const char* second;
+        std::vector<int> key;
+    } cases[] = {
+        {"\x1b", "[A", {0, scan::up}},
+        {"\x1b[", "B", {0, scan::down}},
+        {"\x1b[1;", "5H", {0, scan::ctrl_home}},
+        {"\x1bO", "P", {0, scan::f1}},
+        {"\x1b[6", "~", {0, scan::pgdn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first + 1) + "|" + c.second);
+        type(c.first);
+        std::thread later([this, &c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            type(c.second);
+        });
+        std::vector<int> got = next_keys(static_cast<int>(c.key.size()));
+        later.join();
+        EXPECT_EQ(got, c.key);
+        EXPECT_FALSE(key_byte_waiting(60)) << "nothing more than the one key";
+    }
+}
+
 TEST_F(pty_keyboard, ins_toggles_insert_without_a_key) {
     uint8_t before = keyboard_shift_state() & 0x80;
     type("\x1b[2~x");
