@@ -220,6 +220,8 @@ class Help : public ::testing::Test {
         close_all_windows();
         help_page = 1;
     }
+    // Help keeps the screen it covers in a window; a test may leave it open.
+    void TearDown() override { close_all_windows(); }
 };
 
 TEST_F(Help, EveryPageShowsItsTextsAtTheirPlaces) {
