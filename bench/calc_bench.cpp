@@ -24,8 +24,8 @@ std::vector<resource_rec> resources(50);
 std::vector<project_rec> projects(100);
 std::vector<outline_entry> lines(650);
 
-void label(char* field, const char* prefix, int n) {
-    set_text_field(field, 10, (prefix + std::to_string(n)).c_str());
+void label(std::span<char> field, const char* prefix, int n) {
+    set_text_field(field, (prefix + std::to_string(n)).c_str());
 }
 
 void make_working_set() {
@@ -63,12 +63,12 @@ void make_working_set() {
         label(tr.label, "T", t);
         label(tr.resource, "R", t % 50);
         if (t % 5 != 4) label(tr.project, "P", (t * 7) % 100);
-        write_integer_field(tr.est_working_hours, 6, 50000 + (t % 7) * 2500); // 500-650 hours
+        write_integer_field(tr.est_working_hours, 50000 + (t % 7) * 2500); // 500-650 hours
         if (t % 3 == 0) {
             std::memcpy(tr.act_working_hours, "  4000", 6);
             std::memcpy(tr.percent_complete, " 20", 3);
         }
-        write_integer_field(tr.priority, 2, 10 + (t * 37) % 90);
+        write_integer_field(tr.priority, 10 + (t * 37) % 90);
         tr.adjust_work_days[0] = t % 2 ? 'Y' : 'N';
         tr.status[0] = 'A';
         std::memcpy(tr.date_entered, "120189", 6);

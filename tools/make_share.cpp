@@ -101,24 +101,26 @@ struct field_spec {
 
 void store(char* record, const field_spec& f, const entry& e) {
     char* field = record + f.offset;
+    // The field as the table describes it: its bytes and their number.
+    const std::span<char> bytes(field, static_cast<size_t>(f.width));
     switch (f.how) {
     case kind::text:
         if (static_cast<int>(e.value.size()) > f.width)
             fail(e.where, "longer than " + std::to_string(f.width) + " characters");
-        set_text_field(field, f.width, e.value.c_str());
+        set_text_field(bytes, e.value.c_str());
         break;
     case kind::integer: {
         char* end = nullptr;
         long v = std::strtol(e.value.c_str(), &end, 10);
         if (end == e.value.c_str() || *end != '\0') fail(e.where, "not a whole number");
-        write_integer_field(field, f.width, v);
+        write_integer_field(bytes, v);
         break;
     }
     case kind::decimal: {
         char* end = nullptr;
         double v = std::strtod(e.value.c_str(), &end);
         if (end == e.value.c_str() || *end != '\0') fail(e.where, "not a number");
-        write_decimal_field(field, f.width, f.decimals, v);
+        write_decimal_field(bytes, f.decimals, v);
         break;
     }
     case kind::date: {
@@ -404,7 +406,7 @@ void build_driver(const std::string& path) {
         }
         if (!matched) fail(e.where, "unknown key " + e.key);
     }
-    if (write_driver() != 0) fail(text_field(driver.driver_name, 8) + ".DRV", "cannot be written");
+    if (write_driver() != 0) fail(text_field(driver.driver_name) + ".DRV", "cannot be written");
 }
 
 void build_demo(const std::string& path) {
@@ -467,7 +469,7 @@ void build_demo(const std::string& path) {
             if (e.record >= task_count) {
                 // The defaults of a task added on the task form.
                 task_count = static_cast<int16_t>(e.record + 1);
-                set_text_field(t.priority, 2, "50");
+                set_text_field(t.priority, "50");
                 t.adjust_work_days[0] = 'Y';
                 t.status[0] = 'I';
                 std::memcpy(t.date_entered, today_text, 6);

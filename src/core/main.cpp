@@ -6,7 +6,9 @@
 #include "core/program.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
+#include "screen/report_view.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 int main(int argc, char** argv) {
     std::string message;
@@ -16,8 +18,13 @@ int main(int argc, char** argv) {
     }
     start_program(argc > 1 ? argv[1] : nullptr);
     main_loop();
+    pop_all_windows();
     reset_screen();
     present();
     close_terminal();
+    // Everything held is given back, so that a leak check at exit finds
+    // nothing left over.
+    free_report_view();
+    free_tables();
     return 0;
 }

@@ -44,6 +44,10 @@ void allocation_failed(const char* table_name) {
 
 namespace {
 
+// The outline list as allocated at start-up; outline_list may later point
+// to a larger block the list grew into.
+outline_entry* startup_outline_block = nullptr;
+
 // Allocates `capacity` zero-filled records, lowering the capacity by `step`
 // after each failure; the capacity is never tried at 0.
 template <typename Record>
@@ -67,15 +71,20 @@ void allocate_tables() {
     task_table = allocate_shrinking<task_rec>(task_capacity, 25, "Task");
     size_t lines = static_cast<size_t>(task_capacity) + static_cast<size_t>(resource_capacity) +
                    static_cast<size_t>(project_capacity);
-    outline_list = static_cast<outline_entry*>(table_calloc(lines, sizeof(outline_entry)));
-    if (outline_list == nullptr) allocation_failed("List");
+    startup_outline_block =
+        static_cast<outline_entry*>(table_calloc(lines, sizeof(outline_entry)));
+    if (startup_outline_block == nullptr) allocation_failed("List");
+    outline_list = startup_outline_block;
 }
 
 void free_tables() {
     table_free(task_table);
     table_free(resource_table);
     table_free(project_table);
-    table_free(outline_list);
+    // The outline list may have moved into a larger block of its own.
+    free_grown_outline_list();
+    table_free(startup_outline_block);
+    startup_outline_block = nullptr;
     table_free(resource_index);
     task_table = nullptr;
     resource_table = nullptr;
@@ -130,7 +139,9 @@ void start_program(const char* task_file_argument) {
     load_configuration();
     select_palette();
     redraw_screen();
-    if (task_file_argument != nullptr) {
+    // An empty argument names no file: it is as if none was given (it would
+    // otherwise name the unnamed "????????.TSK").
+    if (task_file_argument != nullptr && task_file_argument[0] != '\0') {
         load_file_from_command_line(task_file_argument);
     } else {
         set_path_to_current_directory();

@@ -1,5 +1,6 @@
 #include "data/config_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -12,8 +13,14 @@
 void load_configuration() {
     std::string bytes;
     int error_number = 0;
-    if (read_file(configuration_file_name, bytes, sizeof(config_image), error_number) != file_ok)
-        abnormal_termination("Configuration file QUARN.CFG not found\n");
+    if (read_file(configuration_file_name, bytes, sizeof(config_image), error_number) != file_ok) {
+        if (error_number == ENOENT)
+            abnormal_termination("Configuration file QUARN.CFG not found\n");
+        // It is there but is no file QUARN can read: say what is wrong.
+        std::string line = std::string("Configuration file QUARN.CFG cannot be read: ") +
+                           std::strerror(error_number) + "\n";
+        abnormal_termination(line.c_str());
+    }
     // A short file fills what it holds; the rest keeps its start-up zeros.
     std::memcpy(&config, bytes.data(), bytes.size());
     file_settings = config.default_settings;

@@ -5,9 +5,10 @@
 
 // Reads QUARN.CFG into `config` (a short file as far as it goes), gives the
 // open file the default calendar, builds the working calendar, loads the
-// configured printer driver and clears file_changed. Without a readable
-// QUARN.CFG the program ends: "Configuration file QUARN.CFG not found",
-// exit status 3.
+// configured printer driver and clears file_changed. Without QUARN.CFG the
+// program ends: "Configuration file QUARN.CFG not found", exit status 3;
+// when it is there but cannot be read (a directory, no permission, a disk
+// error) "Configuration file QUARN.CFG cannot be read: <reason>", status 3.
 void load_configuration();
 
 // Writes `config` to QUARN.CFG, replacing the old file only once the new

@@ -13,8 +13,8 @@ namespace {
 
 // "<name>.DRV" for a driver name, or "" when the name is empty or would
 // leave the current directory.
-std::string driver_file_name(const char* name, int width) {
-    std::string base = text_field(name, width);
+std::string driver_file_name(std::span<const char> name) {
+    std::string base = text_field(name);
     if (base.empty() || base.find('/') != std::string::npos) return "";
     return base + ".DRV";
 }
@@ -36,7 +36,7 @@ void list_drivers() {
 
 int read_driver() {
     if (field_is_empty(config.printer_driver)) return 0;
-    std::string name = driver_file_name(config.printer_driver, FIELD_WIDTH(config, printer_driver));
+    std::string name = driver_file_name(config.printer_driver);
     if (name.empty()) return 1;
     std::string bytes;
     int error_number = 0;
@@ -46,7 +46,7 @@ int read_driver() {
 }
 
 int write_driver() {
-    std::string name = driver_file_name(driver.driver_name, FIELD_WIDTH(driver, driver_name));
+    std::string name = driver_file_name(driver.driver_name);
     if (name.empty()) return 1;
     int error_number = 0;
     return write_file_safely(name, &driver, sizeof driver, error_number) == file_ok ? 0 : 1;

@@ -5,28 +5,36 @@
 #include <cstdio>
 #include <cstring>
 
-void set_text_field(char* field, int width, const char* text) {
-    int n = 0;
-    while (n < width && text[n] != '\0') {
+namespace {
+
+int width_of(std::span<const char> field) {
+    return static_cast<int>(field.size());
+}
+
+} // namespace
+
+void set_text_field(std::span<char> field, const char* text) {
+    size_t n = 0;
+    while (n < field.size() && text[n] != '\0') {
         field[n] = text[n];
         ++n;
     }
-    std::memset(field + n, 0, static_cast<size_t>(width - n));
+    std::memset(field.data() + n, 0, field.size() - n);
 }
 
-int text_field_length(const char* field, int width) {
-    int n = 0;
-    while (n < width && field[n] != '\0')
+int text_field_length(std::span<const char> field) {
+    size_t n = 0;
+    while (n < field.size() && field[n] != '\0')
         ++n;
-    return n;
+    return static_cast<int>(n);
 }
 
-std::string text_field(const char* field, int width) {
-    return std::string(field, static_cast<size_t>(text_field_length(field, width)));
+std::string text_field(std::span<const char> field) {
+    return std::string(field.data(), static_cast<size_t>(text_field_length(field)));
 }
 
-long read_integer_field(const char* field, int width) {
-    int n = text_field_length(field, width);
+long read_integer_field(std::span<const char> field) {
+    int n = text_field_length(field);
     int i = 0;
     while (i < n && (field[i] == ' ' || field[i] == '\t'))
         ++i;
@@ -55,8 +63,8 @@ long ten_to(int n) {
 
 } // namespace
 
-double read_decimal_field(const char* field, int width, int decimals) {
-    return static_cast<double>(read_integer_field(field, width)) /
+double read_decimal_field(std::span<const char> field, int decimals) {
+    return static_cast<double>(read_integer_field(field)) /
            static_cast<double>(ten_to(decimals));
 }
 
@@ -69,11 +77,12 @@ long field_min_digits(int width) {
     return width <= 1 ? 0 : -field_max_digits(width - 1);
 }
 
-void write_decimal_field(char* field, int width, int decimals, double value) {
-    write_fixed_field(field, width, value * static_cast<double>(ten_to(decimals)));
+void write_decimal_field(std::span<char> field, int decimals, double value) {
+    write_fixed_field(field, value * static_cast<double>(ten_to(decimals)));
 }
 
-void write_fixed_field(char* field, int width, double scaled) {
+void write_fixed_field(std::span<char> field, double scaled) {
+    const int width = width_of(field);
     double hi = static_cast<double>(field_max_digits(width));
     double lo = static_cast<double>(field_min_digits(width));
     if (std::isnan(scaled)) scaled = 0.0;
@@ -87,20 +96,20 @@ void write_fixed_field(char* field, int width, double scaled) {
     auto length = static_cast<int>(result.ptr - digits);
     if (length > width) {
         // Rounding can still add a digit at the edge (999999.6 in 6 places).
-        write_integer_field(field, width,
-                            scaled > 0 ? field_max_digits(width) : field_min_digits(width));
+        write_integer_field(field, scaled > 0 ? field_max_digits(width) : field_min_digits(width));
         return;
     }
-    std::memset(field, ' ', static_cast<size_t>(width - length));
-    std::memcpy(field + (width - length), digits, static_cast<size_t>(length));
+    std::memset(field.data(), ' ', static_cast<size_t>(width - length));
+    std::memcpy(field.data() + (width - length), digits, static_cast<size_t>(length));
 }
 
-void write_integer_field(char* field, int width, long value) {
+void write_integer_field(std::span<char> field, long value) {
+    const int width = width_of(field);
     if (value > field_max_digits(width)) value = field_max_digits(width);
     if (value < field_min_digits(width)) value = field_min_digits(width);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%*ld", width, value);
-    std::memcpy(field, buf, static_cast<size_t>(width));
+    std::memcpy(field.data(), buf, field.size());
 }
 
 int16_t get_flag_word(const char* word) {

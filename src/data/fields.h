@@ -6,19 +6,26 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+// Every helper takes the field itself: a record member such as task.label
+// converts with its own width, so a width can never be typed wrong (a
+// wrong one would silently overwrite the next field of the record). Code
+// that walks fields through a table of offsets names the bytes explicitly
+// with std::span(pointer, width).
 
 // Text fields ---------------------------------------------------------------
 
-// Copies text into a field of `width` bytes, padding with NULs; text longer
-// than the field is cut at the width.
-void set_text_field(char* field, int width, const char* text);
+// Copies text into the field, padding with NULs; text longer than the field
+// is cut at its width.
+void set_text_field(std::span<char> field, const char* text);
 
 // The field's text up to its first NUL (or the whole width when full).
-std::string text_field(const char* field, int width);
+std::string text_field(std::span<const char> field);
 
-// Length of the text up to the first NUL, at most `width`.
-int text_field_length(const char* field, int width);
+// Length of the text up to the first NUL, at most the field's width.
+int text_field_length(std::span<const char> field);
 
 // True when the field's first byte is NUL.
 inline bool field_is_empty(const char* field) {
@@ -29,23 +36,23 @@ inline bool field_is_empty(const char* field) {
 
 // Reads the leading decimal integer of a field: NULs end the text, leading
 // blanks are skipped, an optional sign is accepted. An empty field reads 0.
-long read_integer_field(const char* field, int width);
+long read_integer_field(std::span<const char> field);
 
 // Reads a decimal field with `decimals` implied decimals (1250 in a 4.2 field
 // is 12.50).
-double read_decimal_field(const char* field, int width, int decimals);
+double read_decimal_field(std::span<const char> field, int decimals);
 
 // Writes `value` x 10^decimals with the fixed-point format "%<width>.0f"
 // (so zero is blanks and one "0"), clamped to what the field can hold.
-// Exactly `width` bytes are written; nothing after the field is touched.
-void write_decimal_field(char* field, int width, int decimals, double value);
+// Exactly the field's bytes are written; nothing after it is touched.
+void write_decimal_field(std::span<char> field, int decimals, double value);
 
 // Writes an already scaled value (for example hours x 100) with the format
-// "%<width>.0f", clamped to what the field can hold; exactly `width` bytes.
-void write_fixed_field(char* field, int width, double scaled);
+// "%<width>.0f", clamped to what the field can hold.
+void write_fixed_field(std::span<char> field, double scaled);
 
 // Writes an integer with "%<width>d", clamped to the field's range.
-void write_integer_field(char* field, int width, long value);
+void write_integer_field(std::span<char> field, long value);
 
 // Largest and smallest numbers (in stored digits) a field of `width` holds.
 long field_max_digits(int width);
@@ -56,4 +63,3 @@ long field_min_digits(int width);
 int16_t get_flag_word(const char* word);
 void set_flag_word(char* word, int16_t value);
 
-#define FIELD_WIDTH(rec, field) static_cast<int>(sizeof(rec.field))

@@ -27,13 +27,13 @@ const char msg_file_name_too_long[] = "File name too long (8 characters at most)
 
 namespace {
 
-constexpr int path_width = FIELD_WIDTH(file_identity, file_path);
-constexpr int name_width = FIELD_WIDTH(file_identity, file_name);
+constexpr int path_width = sizeof file_identity.file_path;
+constexpr int name_width = sizeof file_identity.file_name;
 constexpr size_t head_size = 9 + sizeof(file_identity.file_description) + sizeof(settings_rec);
 
 std::string identity_path() {
-    return text_field(file_identity.file_path, path_width) +
-           text_field(file_identity.file_name, name_width) + ".TSK";
+    return text_field(file_identity.file_path) +
+           text_field(file_identity.file_name) + ".TSK";
 }
 
 void set_task_file_path(const std::string& path) {
@@ -97,8 +97,8 @@ int normalise_task_path_from(const char* typed) {
         return -1;
     }
     if (base.empty()) base = unnamed_file_name;
-    set_text_field(file_identity.file_path, path_width, directory.c_str());
-    set_text_field(file_identity.file_name, name_width, base.c_str());
+    set_text_field(file_identity.file_path, directory.c_str());
+    set_text_field(file_identity.file_name, base.c_str());
     set_task_file_path(identity_path());
     return 0;
 }
@@ -110,11 +110,10 @@ int normalise_task_path() {
     return normalise_task_path_from(typed);
 }
 
-int normalise_task_path_fields(const char* path_field, int path_field_width, const char* name_field,
-                               int name_field_width) {
-    std::string directory = text_field(path_field, path_field_width);
+int normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field) {
+    std::string directory = text_field(path_field);
     if (!directory.empty() && directory.back() != '/') directory += '/';
-    return normalise_task_path_from((directory + text_field(name_field, name_field_width)).c_str());
+    return normalise_task_path_from((directory + text_field(name_field)).c_str());
 }
 
 void clear_file_identity() {
@@ -129,7 +128,7 @@ int list_task_files() {
     std::vector<std::string> names;
     int error_number = 0;
     hard_error_flag = 0;
-    if (list_directory(text_field(file_identity.file_path, path_width), "TSK", names,
+    if (list_directory(text_field(file_identity.file_path), "TSK", names,
                        error_number) != file_ok) {
         // A missing or unreadable directory simply has no task files.
         if (report_hard_error(error_number)) return -1;

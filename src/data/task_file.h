@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 // The program's messages about task files.
@@ -35,8 +36,7 @@ int normalise_task_path();
 // Joins a Path and a File Name field as the file forms hold them (the
 // directory gets a trailing "/" when it has none) and normalises the
 // result as above.
-int normalise_task_path_fields(const char* path_field, int path_width, const char* name_field,
-                               int name_width);
+int normalise_task_path_fields(std::span<const char> path_field, std::span<const char> name_field);
 
 // Empties the identity: the current directory, "????????", no description.
 void clear_file_identity();

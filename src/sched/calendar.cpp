@@ -58,7 +58,7 @@ double settings_day_hours(const settings_rec& settings) {
     char digits[4];
     for (int i = 0; i < 4; ++i)
         digits[i] = settings.hours_per_day[i] == '\0' ? '0' : settings.hours_per_day[i];
-    return static_cast<double>(read_integer_field(digits, 4)) / 100.0;
+    return static_cast<double>(read_integer_field(digits)) / 100.0;
 }
 
 void fill_calendar(uint8_t* slots, int base_year, const settings_rec& settings) {

@@ -10,6 +10,12 @@ char today_text[7]{};
 
 namespace {
 
+// A date field is three pieces of two digits: month, day, year.
+constexpr size_t date_piece_width = 2;
+std::span<const char> date_piece(const char* field, int piece) {
+    return std::span(field + date_piece_width * static_cast<size_t>(piece), date_piece_width);
+}
+
 // Days from 1 January 1970 to the given proleptic Gregorian date (month and
 // day in range).
 int32_t civil_to_days(int year, int month, int day) {
@@ -59,9 +65,9 @@ date_value normalise_date(int year, int month, int day) {
 
 bool parse_date(const char* field, date_value& out) {
     if (field[0] == '\0' || !piece_has_digit(field + 4)) return false;
-    const long month = read_integer_field(field, 2);
-    const long day = read_integer_field(field + 2, 2);
-    const long yy = read_integer_field(field + 4, 2);
+    const long month = read_integer_field(date_piece(field, 0));
+    const long day = read_integer_field(date_piece(field, 1));
+    const long yy = read_integer_field(date_piece(field, 2));
     if (month < 0 || day < 0 || yy < 0) return false;
     const int year = static_cast<int>(yy >= 80 ? 1900 + yy : 2000 + yy);
     date_value d = normalise_date(year, static_cast<int>(month), static_cast<int>(day));
@@ -73,9 +79,9 @@ bool parse_date(const char* field, date_value& out) {
 bool date_is_valid(const char* field) {
     date_value d{};
     if (!parse_date(field, d)) return false;
-    const long month = read_integer_field(field, 2);
-    const long day = read_integer_field(field + 2, 2);
-    const long yy = read_integer_field(field + 4, 2);
+    const long month = read_integer_field(date_piece(field, 0));
+    const long day = read_integer_field(date_piece(field, 1));
+    const long yy = read_integer_field(date_piece(field, 2));
     return d.month == month && d.day == day && d.year % 100 == yy && d.year <= last_date_year;
 }
 

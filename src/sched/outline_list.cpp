@@ -22,7 +22,8 @@ namespace {
 constexpr int32_t most_lines = 32767; // outline_count is 16-bit
 
 // A block of our own once an outline has needed more lines than the
-// start-up allocation holds; the start-up block is left as it is.
+// start-up allocation holds. The start-up block stays with whoever
+// allocated it (the tables, or a test's own storage) and is freed by them.
 outline_entry* grown_block = nullptr;
 int32_t grown_size = 0;
 
@@ -37,9 +38,7 @@ bool reserve_lines(int32_t needed) {
     auto* block =
         static_cast<outline_entry*>(table_calloc(static_cast<size_t>(size), sizeof(outline_entry)));
     if (block == nullptr) return false;
-    // An earlier block of ours is either the list being replaced or was
-    // already given up for a new start-up list.
-    table_free(grown_block);
+    if (outline_list == grown_block) table_free(grown_block);
     outline_list = grown_block = block;
     grown_size = size;
     return true;
@@ -98,6 +97,14 @@ int16_t nearest_above(int16_t line, int16_t kind) {
 }
 
 } // namespace
+
+void free_grown_outline_list() {
+    if (grown_block == nullptr) return;
+    if (outline_list == grown_block) outline_list = nullptr;
+    table_free(grown_block);
+    grown_block = nullptr;
+    grown_size = 0;
+}
 
 int32_t outline_list_capacity() {
     if (grown_block != nullptr && outline_list == grown_block) return grown_size;

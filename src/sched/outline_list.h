@@ -36,5 +36,9 @@ void locate_current_line(bool keep_line = false);
 // line and the lines above it.
 void set_current_from_line();
 
+// Frees the block the list grew into, if any (outline_list is then null
+// when it pointed there); the start-up block is its allocator's to free.
+void free_grown_outline_list();
+
 // Entries the list can hold now (at least the start-up capacity).
 int32_t outline_list_capacity();

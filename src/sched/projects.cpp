@@ -19,8 +19,8 @@
 namespace {
 
 // A 5.2 cost field, carried in single precision.
-float cost(const char* field) {
-    return static_cast<float>(read_decimal_field(field, 7, 2));
+float cost(std::span<const char> field) {
+    return static_cast<float>(read_decimal_field(field, 2));
 }
 
 // True when `end` falls on a later day than `commit`, both stored dates.
@@ -95,9 +95,9 @@ void roll_up(int16_t index) {
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
-    write_fixed_field(project.predicted_cost, 7, predicted * 100);
-    write_fixed_field(project.incurred_cost, 7, incurred * 100);
-    write_fixed_field(project.est_final_cost, 7, final_cost * 100);
+    write_fixed_field(project.predicted_cost, predicted * 100);
+    write_fixed_field(project.incurred_cost, incurred * 100);
+    write_fixed_field(project.est_final_cost, final_cost * 100);
     file_changed = -1;
 }
 
@@ -128,28 +128,33 @@ void recalc_one_project(int16_t index) {
     restore_position(saved);
 }
 
-void resource_totals(char* record) {
+void resource_totals(resource_rec& resource) {
     long sum = 0;
-    for (int k = 0; k < 10; ++k) {
+    for (const auto& slot : resource.unsch) {
         // NULs read as blanks here, so digits after a NUL still count.
-        char hours[4];
-        const char* field = record + offsetof(resource_rec, unsch) +
-                            k * sizeof(resource_rec::unsch_slot) +
-                            offsetof(resource_rec::unsch_slot, hours);
-        for (int i = 0; i < 4; ++i)
-            hours[i] = field[i] == '\0' ? ' ' : field[i];
-        sum += read_integer_field(hours, 4);
+        char hours[sizeof slot.hours];
+        for (size_t i = 0; i < sizeof hours; ++i)
+            hours[i] = slot.hours[i] == '\0' ? ' ' : slot.hours[i];
+        sum += read_integer_field(hours);
     }
     const float total = static_cast<float>(sum) / 100.0f;
-    write_fixed_field(record + offsetof(resource_rec, total_unsch_hours), 5, total * 100);
+    write_fixed_field(resource.total_unsch_hours, total * 100);
 
     // A week without working hours leaves no share for scheduled tasks.
     const float eff = work_week_hours == 0
                           ? 0.0f
                           : static_cast<float>((work_week_hours - total) / work_week_hours * 100);
-    write_fixed_field(record + offsetof(resource_rec, sch_task_eff), 5, eff * 100);
-    record[offsetof(resource_rec, reserved)] = '\0';
+    write_fixed_field(resource.sch_task_eff, eff * 100);
+    resource.reserved[0] = '\0';
     file_changed = -1;
+}
+
+void resource_totals(char* record) {
+    // An edit buffer holds the record's bytes, not a record: work on a copy.
+    resource_rec resource;
+    std::memcpy(&resource, record, sizeof resource);
+    resource_totals(resource);
+    std::memcpy(record, &resource, sizeof resource);
 }
 
 void check_conflicts() {

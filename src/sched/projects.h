@@ -26,10 +26,8 @@ void recalc_one_project(int16_t index);
 // week left for scheduled tasks; sets file_changed. `record` is a resource
 // record or an edit buffer laid out as one. A working week of no hours
 // leaves no time for scheduled tasks: the efficiency is 0.00.
+void resource_totals(resource_rec& resource);
 void resource_totals(char* record);
-inline void resource_totals(resource_rec& resource) {
-    resource_totals(reinterpret_cast<char*>(&resource));
-}
 
 // Sets the commit and priority conflict flags of every task that has a line
 // in the outline list; sets conflicts_present when any task is flagged.

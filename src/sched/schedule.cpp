@@ -33,8 +33,8 @@ bool same_label(const char* a, const char* b) {
 }
 
 // A decimal field with two implied decimals, carried in single precision.
-float decimal(const char* field, int width) {
-    return static_cast<float>(read_decimal_field(field, width, 2));
+float decimal(std::span<const char> field) {
+    return static_cast<float>(read_decimal_field(field, 2));
 }
 
 void failed() {
@@ -73,15 +73,15 @@ bool compute_task(int16_t index) {
     } else if (resource) {
         if (!parse_date(resource->start_date, start)) start = today;
     }
-    const float eff = resource ? decimal(resource->sch_task_eff, 5) : 100.0f;
-    const float rate = resource ? decimal(resource->hourly_rate, 5) : 0.0f;
+    const float eff = resource ? decimal(resource->sch_task_eff) : 100.0f;
+    const float rate = resource ? decimal(resource->hourly_rate) : 0.0f;
     const double start_fraction =
-        previous ? static_cast<double>(read_integer_field(previous->end_day_fraction, 2)) / 100.0
+        previous ? static_cast<double>(read_integer_field(previous->end_day_fraction)) / 100.0
                  : 0.0;
 
-    const float pct = static_cast<float>(read_integer_field(task.percent_complete, 3)) / 100.0f;
-    const float est = decimal(task.est_working_hours, 6);
-    const float worked = decimal(task.act_working_hours, 6) + decimal(task.ot_working_hours, 6);
+    const float pct = static_cast<float>(read_integer_field(task.percent_complete)) / 100.0f;
+    const float est = decimal(task.est_working_hours);
+    const float worked = decimal(task.act_working_hours) + decimal(task.ot_working_hours);
 
     const float predicted = static_cast<float>(to_cents(rate * est));
     float remaining;
@@ -119,17 +119,17 @@ bool compute_task(int16_t index) {
     date_value entered{};
     if (parse_date(task.date_entered, entered)) age = days_between(today, entered);
 
-    write_fixed_field(task.adj_hrs_remaining, 6, remaining * 100);
+    write_fixed_field(task.adj_hrs_remaining, remaining * 100);
     if (age == 0)
         std::memset(task.age, ' ', sizeof task.age); // an age of 0 is stored as blanks
     else
-        write_integer_field(task.age, 3, age);
+        write_integer_field(task.age, age);
     format_date(task.est_start, start);
     format_date(task.est_end, end);
-    write_fixed_field(task.predicted_cost, 7, predicted * 100);
-    write_fixed_field(task.incurred_cost, 7, incurred * 100);
-    write_fixed_field(task.est_final_cost, 7, final_cost * 100);
-    write_fixed_field(task.end_day_fraction, 2, fraction * 100);
+    write_fixed_field(task.predicted_cost, predicted * 100);
+    write_fixed_field(task.incurred_cost, incurred * 100);
+    write_fixed_field(task.est_final_cost, final_cost * 100);
+    write_fixed_field(task.end_day_fraction, fraction * 100);
 
     file_changed = -1;
     return true;

@@ -169,12 +169,7 @@ void draw_pull_down(int count, int item_column, int item_width, const char* cons
                     bool full) {
     int c = item_column, w = item_width;
     set_role_colours(role_bar_normal, false);
-    if (full) {
-        set_window(2, c - 1, count + 3, c + w + 1);
-        clear_window();
-        set_window(1, 1, 25, 80);
-        draw_box(c - 1, 2, c + w + 1, count + 3);
-    }
+    if (full) draw_framed_area(2, c - 1, count + 3, c + w + 1);
     for (int i = 0; i < count; ++i) {
         bool highlighted = i == menu_item;
         if (!full && !highlighted && i != previous_menu_item) continue;

@@ -50,7 +50,7 @@ struct line_writer {
     // "%W.Ws" (right-justified) or "%-W.Ws" (left-justified) of a record
     // field: up to W characters, stopping at a NUL, padded with blanks to W.
     void piece(const char* source, int width, bool left) {
-        int n = text_field_length(source, width);
+        int n = text_field_length(std::span(source, static_cast<size_t>(width)));
         if (!left)
             for (int i = n; i < width; ++i)
                 put(' ');
@@ -261,7 +261,7 @@ bool task_age_flag(int16_t task) {
     if (!valid(task, task_count)) return false;
     const task_rec& t = task_table[task];
     long level =
-        read_integer_field(config.age_warning_level, FIELD_WIDTH(config, age_warning_level));
+        read_integer_field(config.age_warning_level);
     if (level <= 0 || t.status[0] != 'I') return false;
-    return read_integer_field(t.age, FIELD_WIDTH(t, age)) >= level;
+    return read_integer_field(t.age) >= level;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,13 +17,16 @@
 #include "harness/screen_test.h"
 #include "harness/task_fixture.h"
 #include "harness/test_dirs.h"
+#include "data/fields.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
 #include "platform/memory.h"
 #include "sched/outline_list.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace {
 
@@ -100,6 +104,71 @@ TEST_F(StartupDeath, MissingConfigurationEndsTheProgram) {
             start_program(nullptr);
         },
         ::testing::ExitedWithCode(3), "Configuration file QUARN.CFG not found");
+}
+
+TEST_F(StartupDeath, AConfigurationThatCannotBeReadSaysWhy) {
+    struct unreadable_case {
+        const char* name;
+        bool directory; // QUARN.CFG is a directory; else its opening fails
+        int error_number;
+        const char* message;
+    };
+    const unreadable_case cases[] = {
+        {"a directory", true, 0, "QUARN.CFG cannot be read: Is a directory"},
+        {"no permission", false, EACCES, "QUARN.CFG cannot be read: Permission denied"},
+        {"a disk error", false, EIO, "QUARN.CFG cannot be read: Input/output error"},
+    };
+    for (const unreadable_case& c : cases) {
+        if (c.directory) {
+            std::filesystem::remove("QUARN.CFG");
+            std::filesystem::create_directory("QUARN.CFG");
+        }
+        const int error_number = c.error_number;
+        EXPECT_EXIT(
+            {
+                std::fflush(stdout);
+                dup2(2, 1);
+                if (error_number != 0) inject_file_fault(file_call::open, error_number);
+                start_program(nullptr);
+            },
+            ::testing::ExitedWithCode(3), c.message)
+            << c.name;
+        if (c.directory) {
+            std::filesystem::remove("QUARN.CFG");
+            write_config(test_config());
+        }
+    }
+}
+
+TEST_F(Startup, AnEmptyArgumentNamesNoFile) {
+    // The unnamed file's name must not be loaded for an empty argument.
+    task_fixture f;
+    f.add_resource("ANNA", "Anna Berg", "010390");
+    write_file("????????.TSK", f.bytes());
+    start("");
+    EXPECT_EQ(resource_count, 0);
+    EXPECT_EQ(screen_id, screen_outline) << dump();
+    EXPECT_EQ(outline_count, 0);
+}
+
+TEST_F(Startup, EverythingAllocatedIsFreedAfterTheOutlineGrew) {
+    const long before = table_blocks_outstanding();
+    start();
+    // Every resource under each of 100 projects, tasks hidden: 5,151 lines,
+    // far more than the start-up list holds, so the list grows.
+    for (int p = 0; p < 100; ++p)
+        set_text_field(project_table[p].label, ("P" + std::to_string(p)).c_str());
+    for (int r = 0; r < 50; ++r)
+        set_text_field(resource_table[r].label, "SAME");
+    project_count = 100;
+    resource_count = 50;
+    project_outline_mode = 1;
+    tasks_shown = 0;
+    build_outline_list();
+    ASSERT_GT(outline_list_capacity(), 650);
+    pop_all_windows();
+    free_tables();
+    EXPECT_EQ(table_blocks_outstanding(), before);
 }
 
 TEST_F(Startup, WithoutAFileTheTitleShowsTheCurrentDirectory) {

@@ -53,7 +53,7 @@ TEST_F(ConfigFile, LoadLoadsTheConfiguredDriver) {
     std::memcpy(&drv[0], "LASER\0\0\0LPT3", 12);
     put_file(dir + "/LASER.DRV", drv);
     load_configuration();
-    EXPECT_EQ(text_field(driver.port, 4), "LPT3");
+    EXPECT_EQ(text_field(driver.port), "LPT3");
 }
 
 TEST_F(ConfigFile, MissingConfigurationEndsTheProgram) {

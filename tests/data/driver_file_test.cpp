@@ -14,11 +14,11 @@ class DriverFile : public file_fixture {
   protected:
     void make_driver(const char* name) {
         std::memset(&driver, 0, sizeof driver);
-        set_text_field(driver.driver_name, 8, name);
-        set_text_field(driver.port, 4, "LPT2");
-        set_text_field(driver.code_cr, 2, "D");
-        set_text_field(driver.code_lf, 2, "A");
-        set_text_field(driver.user_pitch[1].off, 20, "1B50");
+        set_text_field(driver.driver_name, name);
+        set_text_field(driver.port, "LPT2");
+        set_text_field(driver.code_cr, "D");
+        set_text_field(driver.code_lf, "A");
+        set_text_field(driver.user_pitch[1].off, "1B50");
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(DriverFile, WrittenDriverIs410BytesAndReadsBack) {
 
     driver_rec written = driver;
     std::memset(&driver, 0, sizeof driver);
-    set_text_field(config.printer_driver, 8, "LASER");
+    set_text_field(config.printer_driver, "LASER");
     ASSERT_EQ(read_driver(), 0);
     EXPECT_EQ(std::memcmp(&driver, &written, sizeof driver), 0);
 }
@@ -43,16 +43,16 @@ TEST_F(DriverFile, FullEightCharacterNameHasNoTerminator) {
     std::memcpy(config.printer_driver, "DOTMATRX", 8);
     std::memset(&driver, 0, sizeof driver);
     ASSERT_EQ(read_driver(), 0);
-    EXPECT_EQ(text_field(driver.driver_name, 8), "DOTMATRX");
+    EXPECT_EQ(text_field(driver.driver_name), "DOTMATRX");
 }
 
 TEST_F(DriverFile, ReadFindsTheFileIgnoringCase) {
     make_driver("LASER");
     put_file(dir + "/laser.drv", std::string(reinterpret_cast<char*>(&driver), 410));
     std::memset(&driver, 0, sizeof driver);
-    set_text_field(config.printer_driver, 8, "LASER");
+    set_text_field(config.printer_driver, "LASER");
     ASSERT_EQ(read_driver(), 0);
-    EXPECT_EQ(text_field(driver.port, 4), "LPT2");
+    EXPECT_EQ(text_field(driver.port), "LPT2");
 }
 
 TEST_F(DriverFile, ReadLeavesTheDriverWhenThereIsNothingToRead) {
@@ -63,7 +63,7 @@ TEST_F(DriverFile, ReadLeavesTheDriverWhenThereIsNothingToRead) {
     EXPECT_EQ(std::memcmp(&driver, &loaded, sizeof driver), 0);
     // A missing file, and a name that would leave the current directory.
     for (const char* name : {"MISSING", "../X", "a/b"}) {
-        set_text_field(config.printer_driver, 8, name);
+        set_text_field(config.printer_driver, name);
         EXPECT_EQ(read_driver(), 1) << name;
         EXPECT_EQ(std::memcmp(&driver, &loaded, sizeof driver), 0) << name;
     }
@@ -73,10 +73,10 @@ TEST_F(DriverFile, ShortFileFillsOnlyTheBytesItHas) {
     make_driver("SHORT");
     driver_rec before = driver;
     put_file(dir + "/SHORT.DRV", std::string("NEWNAME\0COM1", 12));
-    set_text_field(config.printer_driver, 8, "SHORT");
+    set_text_field(config.printer_driver, "SHORT");
     ASSERT_EQ(read_driver(), 0);
-    EXPECT_EQ(text_field(driver.driver_name, 8), "NEWNAME");
-    EXPECT_EQ(text_field(driver.port, 4), "COM1");
+    EXPECT_EQ(text_field(driver.driver_name), "NEWNAME");
+    EXPECT_EQ(text_field(driver.port), "COM1");
     EXPECT_EQ(std::memcmp(reinterpret_cast<char*>(&driver) + 12,
                           reinterpret_cast<char*>(&before) + 12, 410 - 12),
               0);
@@ -86,7 +86,7 @@ TEST_F(DriverFile, FailedWriteLeavesTheOldFile) {
     make_driver("LASER");
     ASSERT_EQ(write_driver(), 0);
     const std::string old = file_bytes(dir + "/LASER.DRV");
-    set_text_field(driver.port, 4, "COM2");
+    set_text_field(driver.port, "COM2");
     for (file_call call : {file_call::create, file_call::write, file_call::fsync}) {
         clear_file_faults();
         inject_file_fault(call, ENOSPC);
@@ -96,7 +96,7 @@ TEST_F(DriverFile, FailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(screen_shows("ERROR")) << "driver files report no errors";
     // Names that are empty or would leave the directory are refused.
     for (const char* name : {"", "../X"}) {
-        set_text_field(driver.driver_name, 8, name);
+        set_text_field(driver.driver_name, name);
         EXPECT_EQ(write_driver(), 1) << name;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

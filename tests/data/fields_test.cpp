@@ -1,4 +1,5 @@
 #include "data/fields.h"
+#include "data/records.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(Fields, ReadDecimalSkipsBlanksAndStopsAtNul) {
         {std::string(" 12x34", 6), 2, 0.12},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(read_decimal_field(c.bytes.data(), 6, c.decimals), c.expected)
+        EXPECT_DOUBLE_EQ(read_decimal_field(std::span(c.bytes.data(), 6), c.decimals), c.expected)
             << "field [" << c.bytes << "]";
     }
 }
@@ -43,7 +44,7 @@ TEST(Fields, WriteFixedUsesFullWidthAndClamps) {
     for (const auto& c : cases) {
         char field[8];
         std::memset(field, 'X', sizeof field);
-        write_fixed_field(field, c.width, c.scaled);
+        write_fixed_field(std::span(field, static_cast<size_t>(c.width)), c.scaled);
         EXPECT_EQ(std::string(field, static_cast<size_t>(c.width)), c.expected) << c.scaled;
         EXPECT_EQ(field[c.width], 'X') << "wrote past the field";
     }
@@ -51,19 +52,38 @@ TEST(Fields, WriteFixedUsesFullWidthAndClamps) {
 
 TEST(Fields, IntegerAndTextFields) {
     char f[4] = {'X', 'X', 'X', 'X'};
-    write_integer_field(f, 3, 1234);
+    const std::span<char> three(f, 3); // a 3-character field with a byte after it
+    write_integer_field(three, 1234);
     EXPECT_EQ(std::string(f, 3), "999");
-    write_integer_field(f, 3, 5);
+    write_integer_field(three, 5);
     EXPECT_EQ(std::string(f, 3), "  5");
     EXPECT_EQ(f[3], 'X');
-    EXPECT_EQ(read_integer_field(f, 3), 5);
+    EXPECT_EQ(read_integer_field(three), 5);
 
     char t[5];
-    set_text_field(t, 5, "ab");
+    set_text_field(t, "ab");
     EXPECT_EQ(std::string(t, 5), std::string("ab\0\0\0", 5));
-    set_text_field(t, 5, "abcdefg");
+    set_text_field(t, "abcdefg");
     EXPECT_EQ(std::string(t, 5), "abcde");
-    EXPECT_EQ(text_field(t, 5), "abcde");
+    EXPECT_EQ(text_field(t), "abcde");
+}
+
+TEST(Fields, ARecordMemberIsWrittenWithinItsOwnWidth) {
+    // The width comes from the member: a value too long for a field can
+    // never reach the field after it.
+    task_rec t;
+    std::memset(&t, 'X', sizeof t);
+    set_text_field(t.label, "A LABEL LONGER THAN TEN");
+    write_integer_field(t.priority, 12345);
+    write_fixed_field(t.age, 123456);
+    EXPECT_EQ(std::string(t.label, 10), "A LABEL LO");
+    EXPECT_EQ(t.number[0], 'X');
+    EXPECT_EQ(std::string(t.priority, 2), "99");
+    EXPECT_EQ(t.act_working_hours[0], 'X');
+    EXPECT_EQ(std::string(t.age, 3), "999");
+    EXPECT_EQ(t.est_start[0], 'X');
+    EXPECT_EQ(text_field(t.label), "A LABEL LO");
+    EXPECT_EQ(read_integer_field(t.priority), 99);
 }
 
 TEST(Fields, FlagWordsAreLittleEndian) {

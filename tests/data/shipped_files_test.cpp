@@ -31,7 +31,7 @@ TEST_F(ShippedFiles, ConfigurationHasAWorkingWeekAndLoadsTheDriver) {
     std::memset(&config, 0, sizeof config);
     load_configuration();
     EXPECT_EQ(std::string(config.default_settings.working_days, 7), "NYYYYYN");
-    EXPECT_DOUBLE_EQ(read_decimal_field(config.default_settings.hours_per_day, 4, 2), 8.0);
+    EXPECT_DOUBLE_EQ(read_decimal_field(config.default_settings.hours_per_day, 2), 8.0);
     EXPECT_EQ(config.manual_recalc[0], 'N');
     EXPECT_EQ(config.auto_update[0], 'N');
     EXPECT_EQ(config.video_mode[0], 'C');
@@ -41,11 +41,11 @@ TEST_F(ShippedFiles, ConfigurationHasAWorkingWeekAndLoadsTheDriver) {
         EXPECT_NE(config.colour_palette[2 * r], config.colour_palette[2 * r + 1]) << r;
         EXPECT_NE(config.mono_palette[2 * r], config.mono_palette[2 * r + 1]) << r;
     }
-    EXPECT_EQ(text_field(driver.driver_name, 8), "TEXT");
+    EXPECT_EQ(text_field(driver.driver_name), "TEXT");
     EXPECT_EQ(driver.code_cr[0], 'D');
     EXPECT_EQ(driver.code_lf[0], 'A');
     EXPECT_EQ(driver.code_ff[0], 'C');
-    EXPECT_EQ(read_integer_field(driver.lines_per_page, 2), 66);
+    EXPECT_EQ(read_integer_field(driver.lines_per_page), 66);
 }
 
 TEST_F(ShippedFiles, DemoLoadsWithAScheduleAndConflicts) {

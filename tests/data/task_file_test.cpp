@@ -69,7 +69,7 @@ class TaskFile : public file_fixture {
             set_flag_word(task_table[i].commit_conflict, 0);
         }
         fill_record(file_settings, 5);
-        set_text_field(file_identity.file_description, 40, "Roll-out plan");
+        set_text_field(file_identity.file_description, "Roll-out plan");
         name_file("PLAN");
     }
 
@@ -116,7 +116,7 @@ TEST_F(TaskFile, LoadGivesBackTheSavedTables) {
     set_flag_word(task_table[2].commit_conflict, -1);
     ASSERT_EQ(save_task_file(), 0);
     working_set saved = working_set::take();
-    std::string description = text_field(file_identity.file_description, 40);
+    std::string description = text_field(file_identity.file_description);
 
     reset_working_set();
     std::memset(&file_settings, 0, sizeof file_settings);
@@ -130,7 +130,7 @@ TEST_F(TaskFile, LoadGivesBackTheSavedTables) {
     EXPECT_EQ(resource_count, 3);
     EXPECT_EQ(task_count, 4);
     EXPECT_EQ(std::memcmp(&file_settings, &saved.settings, sizeof file_settings), 0);
-    EXPECT_EQ(text_field(file_identity.file_description, 40), description);
+    EXPECT_EQ(text_field(file_identity.file_description), description);
     EXPECT_EQ(conflicts_present, -1) << "a stored conflict flag lights Conflict";
     EXPECT_EQ(file_changed, -1) << "a load leaves file_changed alone";
     // The highlight is on the first line of the resource outline.
@@ -187,7 +187,7 @@ TEST_F(TaskFile, CountsAtTheCapacityLoadAndOneMoreIsRefused) {
         if (c.expected == 1) {
             EXPECT_TRUE(screen_shows("File too large for available memory")) << head;
             EXPECT_TRUE(working_set::take() == before) << head;
-            EXPECT_EQ(text_field(file_identity.file_name, 8), "????????");
+            EXPECT_EQ(text_field(file_identity.file_name), "????????");
             EXPECT_FALSE(screen_shows("Loading file...")) << "the status box is removed";
         } else {
             EXPECT_EQ(project_count + resource_count + task_count,
@@ -297,7 +297,7 @@ TEST_F(TaskFile, LoadFailuresShowTheirMessageAndClearTheIdentity) {
         }
         EXPECT_EQ(window_depth(), 1) << "only the message box is open";
         EXPECT_TRUE(working_set::take() == before) << c.message;
-        EXPECT_EQ(text_field(file_identity.file_name, 8), "????????");
+        EXPECT_EQ(text_field(file_identity.file_name), "????????");
     }
     // A file that is not there at all.
     clear_screen();
@@ -394,8 +394,8 @@ TEST_F(TaskFile, PathsKeepTheDirectoryAndUpperCaseTheName) {
     };
     for (const auto& c : cases) {
         ASSERT_EQ(normalise_task_path_from(c.typed), 0) << c.typed;
-        EXPECT_EQ(text_field(file_identity.file_path, 40), c.file_path) << c.typed;
-        EXPECT_EQ(text_field(file_identity.file_name, 8), c.file_name) << c.typed;
+        EXPECT_EQ(text_field(file_identity.file_path), c.file_path) << c.typed;
+        EXPECT_EQ(text_field(file_identity.file_name), c.file_name) << c.typed;
         EXPECT_STREQ(task_file_path, c.full) << c.typed;
     }
 }
@@ -404,7 +404,7 @@ TEST_F(TaskFile, PathsThatDoNotFitAreRefusedAndNothingIsCut) {
     ASSERT_EQ(normalise_task_path_from("keep/OLD"), 0);
     const std::string dir40 = std::string(39, 'd') + "/"; // exactly 40 with the separator
     ASSERT_EQ(normalise_task_path_from((dir40 + "X").c_str()), 0);
-    EXPECT_EQ(text_field(file_identity.file_path, 40), dir40);
+    EXPECT_EQ(text_field(file_identity.file_path), dir40);
     ASSERT_EQ(normalise_task_path_from("keep/OLD"), 0);
 
     struct refusal_case {
@@ -421,8 +421,8 @@ TEST_F(TaskFile, PathsThatDoNotFitAreRefusedAndNothingIsCut) {
         clear_screen();
         EXPECT_EQ(normalise_task_path_from(c.typed.c_str()), -1) << c.typed;
         EXPECT_TRUE(screen_shows(c.message)) << c.typed;
-        EXPECT_EQ(text_field(file_identity.file_path, 40), "keep/") << c.typed;
-        EXPECT_EQ(text_field(file_identity.file_name, 8), "OLD") << c.typed;
+        EXPECT_EQ(text_field(file_identity.file_path), "keep/") << c.typed;
+        EXPECT_EQ(text_field(file_identity.file_name), "OLD") << c.typed;
         EXPECT_STREQ(task_file_path, "keep/OLD.TSK") << c.typed;
     }
 }
@@ -432,23 +432,23 @@ TEST_F(TaskFile, FieldsOfTheFileFormsAreJoinedWithASeparator) {
     char name[8] = {};
     std::memcpy(path, "plans", 5);
     std::memcpy(name, "q1", 2);
-    ASSERT_EQ(normalise_task_path_fields(path, 40, name, 8), 0);
+    ASSERT_EQ(normalise_task_path_fields(path, name), 0);
     EXPECT_STREQ(task_file_path, "plans/Q1.TSK");
     std::memcpy(path, "plans/", 6);
-    ASSERT_EQ(normalise_task_path_fields(path, 40, name, 8), 0);
+    ASSERT_EQ(normalise_task_path_fields(path, name), 0);
     EXPECT_STREQ(task_file_path, "plans/Q1.TSK");
     // A full 40-character path with no separator no longer fits.
     std::memset(path, 'p', 40);
-    EXPECT_EQ(normalise_task_path_fields(path, 40, name, 8), -1);
+    EXPECT_EQ(normalise_task_path_fields(path, name), -1);
 }
 
 TEST_F(TaskFile, ClearedIdentityNamesTheCurrentDirectory) {
-    set_text_field(file_identity.file_description, 40, "old");
+    set_text_field(file_identity.file_description, "old");
     {
         scoped_cwd root("/");
         clear_file_identity();
-        EXPECT_EQ(text_field(file_identity.file_path, 40), "/");
-        EXPECT_EQ(text_field(file_identity.file_name, 8), "????????");
+        EXPECT_EQ(text_field(file_identity.file_path), "/");
+        EXPECT_EQ(text_field(file_identity.file_name), "????????");
         EXPECT_TRUE(field_is_empty(file_identity.file_description));
         EXPECT_STREQ(task_file_path, "/????????.TSK");
     }
@@ -457,7 +457,7 @@ TEST_F(TaskFile, ClearedIdentityNamesTheCurrentDirectory) {
     fs::create_directories(deep);
     scoped_cwd in_deep(deep);
     clear_file_identity();
-    EXPECT_EQ(text_field(file_identity.file_path, 40), "./");
+    EXPECT_EQ(text_field(file_identity.file_path), "./");
     EXPECT_STREQ(task_file_path, "./????????.TSK");
 }
 

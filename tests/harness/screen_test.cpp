@@ -75,8 +75,8 @@ config_image screen_test::test_config() {
     std::memset(c.project_fields_shown, 'N', sizeof c.project_fields_shown);
     c.project_fields_shown[0] = 'Y';
     c.project_fields_shown[1] = 'Y';
-    set_text_field(c.classifications[0], 15, "DEVELOPMENT");
-    set_text_field(c.classifications[1], 15, "SUPPORT");
+    set_text_field(c.classifications[0], "DEVELOPMENT");
+    set_text_field(c.classifications[1], "SUPPORT");
     c.video_mode[0] = 'C';
     write_test_palette(c);
     return c;

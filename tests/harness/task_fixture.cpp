@@ -13,10 +13,10 @@ task_fixture::task_fixture() {
 resource_rec& task_fixture::add_resource(const char* label, const char* name,
                                          const char* start_mmddyy, const char* rate) {
     resource_rec r{};
-    set_text_field(r.name, sizeof r.name, name);
-    set_text_field(r.label, sizeof r.label, label);
-    set_text_field(r.start_date, sizeof r.start_date, start_mmddyy);
-    set_text_field(r.hourly_rate, sizeof r.hourly_rate, rate);
+    set_text_field(r.name, name);
+    set_text_field(r.label, label);
+    set_text_field(r.start_date, start_mmddyy);
+    set_text_field(r.hourly_rate, rate);
     // As a committed resource form leaves them: no unscheduled work, the
     // whole week for tasks.
     std::memcpy(r.total_unsch_hours, "    0", 5);
@@ -28,9 +28,9 @@ resource_rec& task_fixture::add_resource(const char* label, const char* name,
 project_rec& task_fixture::add_project(const char* label, const char* desc,
                                        const char* commit_mmddyy) {
     project_rec p{};
-    set_text_field(p.description, sizeof p.description, desc);
-    set_text_field(p.label, sizeof p.label, label);
-    set_text_field(p.commit_date, sizeof p.commit_date, commit_mmddyy);
+    set_text_field(p.description, desc);
+    set_text_field(p.label, label);
+    set_text_field(p.commit_date, commit_mmddyy);
     projects.push_back(p);
     return projects.back();
 }
@@ -38,12 +38,12 @@ project_rec& task_fixture::add_project(const char* label, const char* desc,
 task_rec& task_fixture::add_task(const char* resource, const char* label, const char* desc,
                                  const char* est_hours, const char* project) {
     task_rec t{};
-    set_text_field(t.description, sizeof t.description, desc);
-    set_text_field(t.label, sizeof t.label, label);
-    set_text_field(t.resource, sizeof t.resource, resource);
-    set_text_field(t.project, sizeof t.project, project);
+    set_text_field(t.description, desc);
+    set_text_field(t.label, label);
+    set_text_field(t.resource, resource);
+    set_text_field(t.project, project);
     std::memcpy(t.priority, "50", 2);
-    set_text_field(t.est_working_hours, sizeof t.est_working_hours, est_hours);
+    set_text_field(t.est_working_hours, est_hours);
     t.adjust_work_days[0] = 'Y';
     t.status[0] = 'I';
     std::memcpy(t.date_entered, "120126", 6);
@@ -57,7 +57,7 @@ std::string task_fixture::bytes() const {
                   static_cast<int>(resources.size()), static_cast<int>(tasks.size()));
     std::string out(counts, 9);
     char desc[40];
-    set_text_field(desc, 40, description.c_str());
+    set_text_field(desc, description.c_str());
     out.append(desc, 40);
     out.append(reinterpret_cast<const char*>(&calendar), sizeof calendar);
     for (const auto& p : projects)

@@ -141,7 +141,7 @@ TEST_F(projects, recalc_all_projects_refreshes_a_stale_outline) {
     outline_current = 3; // the second task
     outline_current_kind = kind_task;
     set_current_from_line();
-    set_text_field(task_table[1].project, 10, "Q"); // edited, list not rebuilt
+    set_text_field(task_table[1].project, "Q"); // edited, list not rebuilt
     recalc_all_projects();
     EXPECT_EQ(outline_text(), "0:0 2:0 1:0 0:1 2:0 1:1 0:9999");
     EXPECT_EQ(field(project_table[1].est_end_date, 6), "041190");
@@ -153,7 +153,7 @@ TEST_F(projects, recalc_all_projects_refreshes_a_stale_outline) {
     // Scrolled to the last line, then the list comes back one line shorter:
     // the view follows the highlight.
     outline_current = outline_top = 6;
-    set_text_field(task_table[1].project, 10, "P");
+    set_text_field(task_table[1].project, "P");
     recalc_all_projects();
     ASSERT_EQ(outline_text(), "0:0 2:0 1:0 1:1 0:1 0:9999");
     EXPECT_EQ(outline_current, 5);

@@ -49,7 +49,7 @@ class sched_test : public ::testing::Test {
     static resource_rec& add_resource(const char* label, const char* start = "010590",
                                       const char* rate = "    0", const char* eff = "10000") {
         resource_rec& r = resource_table[resource_count++];
-        set_text_field(r.label, 10, label);
+        set_text_field(r.label, label);
         std::memcpy(r.start_date, start, 6);
         std::memcpy(r.hourly_rate, rate, 5);
         std::memcpy(r.sch_task_eff, eff, 5);
@@ -57,16 +57,16 @@ class sched_test : public ::testing::Test {
     }
     static project_rec& add_project(const char* label) {
         project_rec& p = project_table[project_count++];
-        set_text_field(p.label, 10, label);
+        set_text_field(p.label, label);
         return p;
     }
     // A task with its estimated hours as stored digits ("  1200" = 12.00).
     static task_rec& add_task(const char* resource, const char* est = "   800",
                               const char* project = "") {
         task_rec& t = task_table[task_count++];
-        set_text_field(t.label, 10, ("t" + std::to_string(task_count - 1)).c_str());
-        set_text_field(t.resource, 10, resource);
-        set_text_field(t.project, 10, project);
+        set_text_field(t.label, ("t" + std::to_string(task_count - 1)).c_str());
+        set_text_field(t.resource, resource);
+        set_text_field(t.project, project);
         std::memcpy(t.est_working_hours, est, 6);
         std::memcpy(t.priority, "50", 2);
         t.adjust_work_days[0] = 'N';

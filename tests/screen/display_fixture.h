@@ -29,7 +29,7 @@ inline void reset_tables() {
 
 // Copies text into a record field (NUL-padded, like the records on disk).
 template <size_t N> void put(char (&field)[N], const char* text) {
-    set_text_field(field, static_cast<int>(N), text);
+    set_text_field(field, text);
 }
 
 inline void show(char* choices, const char* pattern) {

@@ -220,7 +220,7 @@ class Help : public ::testing::Test {
         close_all_windows();
         help_page = 1;
     }
-    // Help keeps the screen it covers in a window; a test may leave it open.
+    // The window help opened is not left for the leak check at exit.
     void TearDown() override { close_all_windows(); }
 };
 

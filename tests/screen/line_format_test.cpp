@@ -191,9 +191,9 @@ TEST(BuildResourceLine, AllChoicesGive373CharactersWithAlternatingSlots) {
     put(r.hourly_rate, "04550");
     for (int k = 0; k < 10; ++k) {
         std::string desc = "Slot " + std::to_string(k) + " description that is long";
-        set_text_field(r.unsch[k].desc, 40, desc.c_str());
+        set_text_field(r.unsch[k].desc, desc.c_str());
         std::string hours = "0" + std::to_string(k) + "25";
-        set_text_field(r.unsch[k].hours, 4, hours.c_str());
+        set_text_field(r.unsch[k].hours, hours.c_str());
     }
     put(r.total_unsch_hours, "01250");
     put(r.sch_task_eff, "  100");
