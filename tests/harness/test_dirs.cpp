@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -19,17 +20,31 @@ constexpr size_t longest_test_dir = 39;
 // The widest test directory name: "/<n>" for up to 999 directories.
 constexpr size_t widest_leaf = 4;
 
+// True when every existing directory on the way to `path` may be searched by
+// any user: checks run as an unprivileged user (harness/unprivileged.h) must
+// reach their test directory.
+bool searchable_by_anyone(const fs::path& path) {
+    for (fs::path p = path; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        struct stat st;
+        if (stat(p.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) return false;
+    }
+    return true;
+}
+
 // The process's own directory: QUARN_TEST_TMP/<pid> when that leaves room
-// for the test directories below it. CI builds in a fresh clone at a path
-// nobody knows in advance, so a long build-tree path falls back to the short
-// /tmp/qt<pid>, which is removed in just the same way.
+// for the test directories below it (and, as root, when anyone can reach
+// it). CI builds in a fresh clone at a path nobody knows in advance, so a
+// long or private build-tree path falls back to the short /tmp/qt<pid>,
+// which is removed in just the same way.
 const fs::path& process_root() {
     static const fs::path root = [] {
         std::string pid = std::to_string(getpid());
         const char* base = std::getenv("QUARN_TEST_TMP");
         if (base && *base) {
             fs::path candidate = fs::path(base) / pid;
-            if (candidate.string().size() + widest_leaf <= longest_test_dir) return candidate;
+            if (candidate.string().size() + widest_leaf <= longest_test_dir &&
+                (geteuid() != 0 || searchable_by_anyone(candidate)))
+                return candidate;
         }
         return fs::path("/tmp") / ("qt" + pid);
     }();

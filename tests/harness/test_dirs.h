@@ -3,9 +3,9 @@
 // Each test directory lives below QUARN_TEST_TMP (the build tree, set by
 // tests/CMakeLists.txt) in a directory of this process, and is removed when
 // the test that made it passes; a failing test keeps its directory for
-// inspection. Without QUARN_TEST_TMP, or when that path is too long for a
-// task file's directory field, the directories go below /tmp instead and
-// are removed the same way.
+// inspection. Without QUARN_TEST_TMP, when that path is too long for a task
+// file's directory field, or when (as root) not every user can reach it, the
+// directories go below /tmp instead and are removed the same way.
 #pragma once
 
 #include <string>

@@ -26,6 +26,8 @@ std::string run_unprivileged(const std::string& dir, const std::function<std::st
             outcome = std::string("dropping root failed: ") + std::strerror(errno);
         else if (geteuid() == 0)
             outcome = "still root after setuid";
+        else if (access(dir.c_str(), X_OK) != 0)
+            outcome = "the unprivileged user cannot reach " + dir;
         else
             outcome = check();
         size_t at = 0;

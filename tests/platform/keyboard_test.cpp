@@ -1,9 +1,11 @@
 #include "platform/keyboard.h"
 
+#include "platform/decode.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
@@ -141,7 +143,9 @@ TEST_F(pty_keyboard, lone_escape_alt_letter_and_sequences) {
 
 // A sequence whose second half arrives 10 ms after the first (a slow line,
 // a busy terminal) is still one key: the first half waits for the rest for
-// the lone-Esc delay, and is never taken as Esc and loose characters.
+// the lone-Esc delay, and is never taken as Esc and loose characters. On a
+// loaded machine the sleep may overshoot the delay; such a try proves
+// nothing and is made again.
 TEST_F(pty_keyboard, a_sequence_split_by_10_ms_is_one_key) {
     const struct {
         const char* first;
@@ -154,17 +158,30 @@ TEST_F(pty_keyboard, a_sequence_split_by_10_ms_is_one_key) {
         {"\x1bO", "P", {0, scan::f1}},
         {"\x1b[6", "~", {0, scan::pgdn}},
     };
+    using clock = std::chrono::steady_clock;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first + 1) + "|" + c.second);
-        type(c.first);
-        std::thread later([this, &c] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            type(c.second);
-        });
-        std::vector<int> got = next_keys(static_cast<int>(c.key.size()));
-        later.join();
-        EXPECT_EQ(got, c.key);
-        EXPECT_FALSE(key_byte_waiting(60)) << "nothing more than the one key";
+        bool timely = false;
+        for (int attempt = 0; attempt < 10 && !timely; ++attempt) {
+            const clock::time_point sent_first = clock::now();
+            type(c.first);
+            clock::time_point sent_second;
+            std::thread later([this, &c, &sent_second] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                type(c.second);
+                sent_second = clock::now();
+            });
+            std::vector<int> got = next_keys(static_cast<int>(c.key.size()));
+            later.join();
+            std::vector<int> more;
+            while (key_byte_waiting(60))
+                more.push_back(read_key_byte());
+            timely = sent_second - sent_first < std::chrono::milliseconds(lone_escape_ms - 5);
+            if (!timely) continue;
+            EXPECT_EQ(got, c.key);
+            EXPECT_EQ(more, std::vector<int>{}) << "nothing more than the one key";
+        }
+        EXPECT_TRUE(timely) << "no try sent the second half within the lone-Esc delay";
     }
 }
 
