@@ -12,13 +12,11 @@
 // start-up state with `core_layer = core_state{}`.
 struct core_state {
     command command_code = command::none;
-    time_t clock_shown = 0;   // the second the clock on row 25 shows
-    uint8_t last_key = 0;     // see keys.h
+    uint8_t last_key = 0; // see keys.h
 };
 extern core_state core_layer;
 
 extern command& command_code; // none, or the command of the last key; quit ends the main loop
-extern time_t& clock_shown;
 
 // Start-up steps, in the order the entry point runs them.
 // allocate_tables (data/tables.h); memory too short for a table ends the

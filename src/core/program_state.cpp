@@ -6,5 +6,4 @@
 core_state core_layer;
 
 command& command_code = core_layer.command_code;
-time_t& clock_shown = core_layer.clock_shown;
 uint8_t& last_key = core_layer.last_key;

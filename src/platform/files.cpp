@@ -441,6 +441,13 @@ void restore_in_place(safe_write_handle& handle) {
     handle.temp.clear();
 }
 
+// A failed step: its errno is the result, and the save is abandoned.
+file_result give_up(safe_write_handle& handle, int& error_number) {
+    error_number = errno;
+    abandon_safe_write(handle);
+    return file_io_failed;
+}
+
 } // namespace
 
 file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
@@ -492,9 +499,7 @@ file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
 file_result safe_write_bytes(safe_write_handle& handle, const void* data, size_t size,
                              int& error_number) {
     if (!write_all_to(handle.fd, static_cast<const char*>(data), size)) {
-        error_number = errno;
-        abandon_safe_write(handle);
-        return file_io_failed;
+        return give_up(handle, error_number);
     }
     handle.written += static_cast<long long>(size);
     return file_ok;
@@ -504,19 +509,17 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
     if (handle.in_place) {
         if (::ftruncate(handle.fd, static_cast<off_t>(handle.written)) != 0 ||
             sys_fsync(handle.fd) != 0) {
-            error_number = errno;
-            abandon_safe_write(handle);
-            return file_io_failed;
+            return give_up(handle, error_number);
         }
         int fd = handle.fd;
         handle.fd = -1;
         if (sys_close(fd) != 0) {
             // The contents were flushed; a failing close is still reported,
             // with the old contents put back through a new descriptor.
-            error_number = errno;
+            int saved = errno;
             handle.fd = ::open(handle.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-            abandon_safe_write(handle);
-            return file_io_failed;
+            errno = saved;
+            return give_up(handle, error_number);
         }
         ::unlink(handle.temp.c_str());
         handle.temp.clear();
@@ -528,21 +531,15 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
     // stop the save.
     (void)::fchmod(handle.fd, static_cast<mode_t>(handle.mode));
     if (sys_fsync(handle.fd) != 0) {
-        error_number = errno;
-        abandon_safe_write(handle);
-        return file_io_failed;
+        return give_up(handle, error_number);
     }
     int fd = handle.fd;
     handle.fd = -1;
     if (sys_close(fd) != 0) {
-        error_number = errno;
-        abandon_safe_write(handle);
-        return file_io_failed;
+        return give_up(handle, error_number);
     }
     if (sys_rename(handle.temp.c_str(), handle.target.c_str()) != 0) {
-        error_number = errno;
-        abandon_safe_write(handle);
-        return file_io_failed;
+        return give_up(handle, error_number);
     }
     handle.temp.clear();
     // The lock on the temporary file is held until it has become the

@@ -35,12 +35,8 @@ void error_box(const char* message) {
     int width = box_width(length);
     int x = (80 - width) / 2;
     int r = x + width;
-    push_window(8, x, 5, width + 1);
-    set_window(8, x, 12, r);
     set_role_colours(role_error, false);
-    clear_window();
-    set_window(1, 1, 25, 80);
-    draw_box(x, 8, r, 12);
+    push_framed_window(8, x, 12, r);
     put_at(8, x + 2, " ERROR ");
     char shown[max_box_width - 4 + 1] = {};
     std::memcpy(shown, message, static_cast<size_t>(length));
@@ -52,12 +48,8 @@ void error_box(const char* message) {
 
 void status_box(int row, int column, int foreground, int background, const char* message) {
     int width = box_width(static_cast<int>(std::strlen(message)));
-    push_window(row, column, 3, width + 1);
-    set_window(row, column, row + 2, column + width);
     set_colours(foreground, background);
-    clear_window();
-    set_window(1, 1, 25, 80);
-    draw_box(column, row, column + width, row + 2);
+    push_framed_window(row, column, row + 2, column + width);
     put_at(row + 1, column + 2, message);
 }
 
@@ -67,12 +59,8 @@ void status_box_role(int row, int column, int role, const char* message) {
 
 void show_program_info() {
     set_cursor_visible(0);
-    push_window(8, 20, 10, 41);
-    set_window(8, 20, 17, 60);
     set_role_colours(role_form_labels, false);
-    clear_window();
-    set_window(1, 1, 25, 80);
-    draw_box(20, 8, 60, 17);
+    push_framed_window(8, 20, 17, 60);
     draw_separator(10, 20, 60);
     put_at(9, 22, "QUARN PROGRAM INFORMATION");
     put_at(11, 28, "QUARN Work Tracking Tool");

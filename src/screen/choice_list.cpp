@@ -60,12 +60,8 @@ void draw_choice_list(bool keep_selection) {
     int right = l.column + l.width - 1;
     int bottom = l.row + l.height - 1;
     set_cursor_visible(0);
-    push_window(l.row, l.column, l.height, l.width);
-    set_window(l.row, l.column, bottom, right);
     set_role_colours(role_choice_normal, false);
-    clear_window();
-    set_window(1, 1, 25, 80);
-    draw_box(l.column, l.row, right, bottom);
+    push_framed_window(l.row, l.column, bottom, right);
     set_cursor(l.row, l.column + 2);
     put_string(l.title);
 

@@ -9,6 +9,7 @@ screen_layer_state screen_layer;
 int16_t& screen_id = screen_layer.screen_id;
 int16_t& insert_mode = screen_layer.insert_mode;
 uint8_t& shift_state_copy = screen_layer.shift_state_copy;
+time_t& clock_shown = screen_layer.clock_shown;
 
 int16_t& open_menu = screen_layer.open_menu;
 int8_t& menu_item = screen_layer.menu_item;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "screen/form_model.h"
@@ -28,6 +29,8 @@ extern int16_t& screen_id;
 extern int16_t& insert_mode;
 // The keyboard state the "Num", "Caps" and "Ins" words were last drawn for.
 extern uint8_t& shift_state_copy;
+// The second the clock on the status line shows.
+extern time_t& clock_shown;
 
 // Everything the screen layer holds apart from the saved window rectangles
 // and the report view's text (their memory is freed by pop_all_windows and
@@ -39,6 +42,7 @@ struct screen_layer_state {
     int16_t screen_id = screen_outline;
     int16_t insert_mode = 0;
     uint8_t shift_state_copy = 0xFF;
+    time_t clock_shown = 0;
 
     // The pull-down menus (menus.h).
     int16_t open_menu = 0;

@@ -70,6 +70,18 @@ void push_window(int row, int column, int height, int width) {
     window_stack.push_back(block);
 }
 
+void draw_framed_area(int top, int left, int bottom, int right) {
+    set_window(top, left, bottom, right);
+    clear_window();
+    set_window(1, 1, 25, 80);
+    draw_box(left, top, right, bottom);
+}
+
+void push_framed_window(int top, int left, int bottom, int right) {
+    push_window(top, left, bottom - top + 1, right - left + 1);
+    draw_framed_area(top, left, bottom, right);
+}
+
 void pop_window() {
     if (window_stack.empty()) return;
     uint8_t* block = window_stack.back();

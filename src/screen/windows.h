@@ -17,6 +17,12 @@ constexpr int window_stack_limit = 9;
 // "Error on calloc in function push_window" and window_failure_status.
 void push_window(int row, int column, int height, int width);
 constexpr int window_failure_status = 1;
+// A framed window, the sequence every box, list, menu and form opens with:
+// the rectangle from (top, left) to (bottom, right) is cleared in the
+// current colours and a single-line frame drawn on its edge. The push form
+// first saves the rectangle on the window stack.
+void draw_framed_area(int top, int left, int bottom, int right);
+void push_framed_window(int top, int left, int bottom, int right);
 // Restores the top rectangle and drops it; nothing when the stack is empty.
 void pop_window();
 void pop_all_windows();

@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "data/tables.h"
+#include "harness/window_cleanup.h"
 #include "sched/projects.h"
 #include "sched/outline_list.h"
 #include "sched/schedule.h"
@@ -26,10 +27,7 @@ class recalc_commands : public sched_test {
         config.manual_recalc[0] = 'Y';
     }
     void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
         sched_test::TearDown();
     }
     static std::string end(int t) { return field(task_table[t].est_end, 6); }
@@ -82,10 +80,7 @@ TEST_F(recalc_commands, calendars_that_cannot_schedule_end_the_same_way) {
         EXPECT_EQ(std::memcmp(&task_table[0], &before, sizeof(task_rec)), 0);
         EXPECT_EQ(recalc_pending, -1);
         EXPECT_EQ(screen_id, screen_message);
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
     }
     // No efficiency matters only when the task adjusts for it.
     reset_working_set();

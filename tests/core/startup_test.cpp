@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <pty.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "data/tables.h"
@@ -18,6 +21,8 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/terminal.h"
+#include "platform/terminal_device.h"
 #include "platform/memory.h"
 #include "sched/outline_list.h"
 #include "screen/video.h"
@@ -264,6 +269,43 @@ TEST_F(Startup, TheLoopDoesNotWaitWhileIdleWorkIsDue) {
     keys({key::ext(scan::f1)});
     advance_frozen_clock(1);
     EXPECT_GT(idle_wait_ms(), 0) << "help leaves the clock alone, so nothing is due";
+}
+
+// A pseudo-terminal nobody types into as the keyboard, and a memory file as
+// the screen: the program waits on the real keyboard seam.
+class QuietTerminal : public Startup {
+  protected:
+    void SetUp() override {
+        Startup::SetUp();
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        screen_ = memfd_create("quiet_terminal", 0);
+        use_scripted_keyboard(false);
+        std::string message;
+        ASSERT_TRUE(open_terminal_on("xterm-256color", slave_, screen_, 25, 80, message))
+            << message;
+    }
+    void TearDown() override {
+        close_terminal();
+        for (int fd : {screen_, slave_, master_})
+            if (fd >= 0) close(fd);
+        Startup::TearDown();
+    }
+    int master_ = -1, slave_ = -1, screen_ = -1;
+};
+
+// With no key the loop blocks until the next second of the clock; a wait
+// that returned at once would make it spin thousands of times.
+TEST_F(QuietTerminal, AQuietSecondIsAHandfulOfPasses) {
+    start();
+    using std::chrono::steady_clock;
+    const auto end = steady_clock::now() + std::chrono::seconds(1);
+    int passes = 0;
+    while (steady_clock::now() < end) {
+        main_loop_pass(idle_wait_ms());
+        ++passes;
+    }
+    EXPECT_LE(passes, 5);
+    EXPECT_EQ(screen_id, 0) << "no key arrived";
 }
 
 TEST_F(Startup, HelpStopsTheClockUntilItCloses) {

@@ -3,6 +3,8 @@
 #include "core/file_commands.h"
 
 #include "data/task_file_fixture.h"
+#include "harness/unprivileged.h"
+#include "harness/window_cleanup.h"
 #include "sched/outline_list.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
@@ -26,10 +28,7 @@ class TaskFileCommands : public TaskFile {
         select_palette();
     }
     void clear_screen() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
         TaskFile::clear_screen();
     }
 };
@@ -231,16 +230,23 @@ TEST_F(TaskFileCommands, SaveFailuresLeaveTheOldFileAndShowTheirMessage) {
     }
 }
 
+// Root may write anywhere, so the save runs as an unprivileged user.
 TEST_F(TaskFileCommands, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere; the seam covers it";
     make_working_set();
     ASSERT_EQ(save_task_file_shown(), file_status::done);
     const std::string old = file_bytes(plan_path());
     task_count = 1;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(save_task_file_shown(), file_status::failed);
+    std::string failures = run_unprivileged(dir, [&] {
+        fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        std::string what;
+        if (save_task_file_shown() != file_status::failed) what += "the save reported success; ";
+        fs::permissions(".", fs::perms::owner_all);
+        if (!screen_shows("Can't open file")) what += "no \"Can't open file\" box; ";
+        if (file_bytes("PLAN.TSK") != old) what += "the old file changed; ";
+        return what;
+    });
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_TRUE(screen_shows("Can't open file"));
+    EXPECT_EQ(failures, "");
     EXPECT_EQ(file_bytes(plan_path()), old);
 }
 

@@ -13,6 +13,7 @@
 
 #include "data/tables.h"
 #include "harness/test_dirs.h"
+#include "harness/test_tables.h"
 #include "platform/display.h"
 #include "platform/files.h"
 
@@ -41,8 +42,8 @@ class file_fixture : public ::testing::Test {
   protected:
     void SetUp() override {
         clear_file_faults();
-        data_layer = data_state{}; // the start-up state: full capacities, nothing loaded
-        ASSERT_EQ(allocate_tables(), nullptr);
+        data_layer = data_state{}; // the start-up state: nothing loaded
+        tables_.reset(500, 50, 100);
         config.video_mode[0] = 'C';
         dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         cwd = new scoped_cwd(dir);
@@ -53,7 +54,6 @@ class file_fixture : public ::testing::Test {
         clear_screen();
         delete cwd;
         clear_file_faults();
-        free_tables();
     }
 
     // Blanks the screen image (a test of the commands closes its windows
@@ -62,4 +62,7 @@ class file_fixture : public ::testing::Test {
 
     std::string dir;
     scoped_cwd* cwd = nullptr;
+
+  private:
+    test_tables tables_;
 };

@@ -1,5 +1,5 @@
-// Small working sets for the record tests: tables backed by fixed arrays,
-// and record fields filled from plain strings.
+// Small working sets for the record tests: small tables, and record fields
+// filled from plain strings.
 #pragma once
 
 #include <cstring>
@@ -9,29 +9,17 @@
 
 #include "data/fields.h"
 #include "data/tables.h"
+#include "harness/test_tables.h"
 
 namespace fixture {
 
 constexpr int tasks = 32, resources = 4, projects = 4;
-inline task_rec task_store[tasks];
-inline resource_rec resource_store[resources];
-inline project_rec project_store[projects];
-inline outline_entry outline_store[tasks + resources + projects];
 
-// Points the tables at the fixed arrays, empties them and sets every
-// "fields shown" choice to 'N'.
+// Fresh empty tables of those capacities, and every "fields shown" choice
+// set to 'N'.
 inline void reset_tables() {
-    std::memset(task_store, 0, sizeof task_store);
-    std::memset(resource_store, 0, sizeof resource_store);
-    std::memset(project_store, 0, sizeof project_store);
-    task_table = task_store;
-    resource_table = resource_store;
-    project_table = project_store;
-    outline_list = outline_store;
-    task_capacity = tasks;
-    resource_capacity = resources;
-    project_capacity = projects;
-    task_count = resource_count = project_count = 0;
+    static test_tables tables(tasks, resources, projects);
+    tables.reset(tasks, resources, projects);
     std::memset(config.task_fields_shown, 'N', sizeof config.task_fields_shown);
     std::memset(config.resource_fields_shown, 'N', sizeof config.resource_fields_shown);
     std::memset(config.project_fields_shown, 'N', sizeof config.project_fields_shown);

@@ -6,28 +6,17 @@
 
 // Screen helpers ------------------------------------------------------------
 
+#include "harness/test_palette.h"
 #include "platform/display.h"
 #include "screen/video.h"
 #include "video_cells.h"
 
 namespace fixture {
 
-// A colour palette with a different pair for every role, so that a cell's
-// attribute tells which role drew it. Role r: foreground r + 1 (bright for
-// r >= 7), background (r + 2) % 8.
-inline void use_test_palette() {
-    for (int r = 0; r < 13; ++r) {
-        config.colour_palette[2 * r] = static_cast<char>(r + 1);
-        config.colour_palette[2 * r + 1] = static_cast<char>((r + 2) % 8);
-    }
-    config.video_mode[0] = 'C';
-    select_palette();
-}
+using ::use_test_palette;
 
 inline uint8_t role_attribute(int role, bool inverse = false) {
-    int fg = role_foreground(role), bg = role_background(role);
-    if (inverse) std::swap(fg, bg);
-    return static_cast<uint8_t>(bg * 16 + fg);
+    return test_role_attribute(role, inverse);
 }
 
 // Fills the whole screen with '#' in attribute 0x70, so that untouched cells
