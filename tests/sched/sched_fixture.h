@@ -17,18 +17,15 @@
 #include "sched/calendar.h"
 #include "sched/dates.h"
 #include "sched/outline_list.h"
+#include "sched/sched_state.h"
 
 class sched_test : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The data and the engine as at start-up, then the test's tables.
+        data_layer = data_state{};
+        sched_layer = sched_state{};
         tables_.reset(500, 50, 100);
-        outline_count = 0;
-        outline_current = outline_top = 0;
-        outline_current_kind = outline_top_kind = outline_kind::empty;
-        project_outline_mode = 0;
-        tasks_shown = -1;
-        file_changed = conflicts_present = recalc_pending = 0;
-        file_settings = settings_rec{};
         set_working_days("NYYYYYN");
         std::memcpy(file_settings.hours_per_day, " 800", 4);
         set_today(1990, 1, 3); // a Wednesday
