@@ -1,17 +1,13 @@
 // The dispatcher and the commands of the menus, message boxes and files.
 #include "core/dispatch.h"
 
-#include <iterator>
-
 #include "core/file_commands.h"
 #include "core/program.h"
 #include "core/recalc_commands.h"
 #include "data/tables.h"
 #include "print/spool.h"
-#include "sched/calendar.h"
 #include "sched/outline_list.h"
 #include "sched/projects.h"
-#include "sched/schedule.h"
 #include "screen/boxes.h"
 #include "screen/form_model.h"
 #include "screen/frame.h"
@@ -104,13 +100,9 @@ void cmd_file_save() {
 }
 
 void cmd_calc() {
-    build_working_calendar();
-    // The menu goes first; a schedule that cannot be computed is reported
-    // on top of the redrawn outline.
-    if (window_depth() > 0) pop_window();
-    status_box_role(7, 8, role_choice_normal, "Recalculating Tasks...");
-    bool scheduled = recalc_all_tasks();
-    pop_window();
+    // A schedule that cannot be computed is reported on top of the redrawn
+    // outline.
+    const bool scheduled = rebuild_calendar_and_recalc_tasks();
     if (scheduled) recalc_all_projects_shown();
     if (scheduled) recalc_pending = 0;
     close_windows_to_outline();

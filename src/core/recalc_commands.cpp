@@ -55,6 +55,15 @@ bool schedule_task_shown(int16_t index) {
     return false;
 }
 
+bool rebuild_calendar_and_recalc_tasks() {
+    build_working_calendar();
+    if (window_depth() > 0) pop_window();
+    show_recalc_status("Recalculating Tasks...");
+    const bool scheduled = recalc_all_tasks();
+    pop_window();
+    return scheduled;
+}
+
 void recalc_all_projects_shown() {
     show_recalc_status("Recalculating Projects...");
     recalc_all_projects();
@@ -79,14 +88,8 @@ void update_resources() {
         file_changed = -1;
         recalc_pending = -1;
         if (config.manual_recalc[0] == 'N') {
-            // The window on top (the Edit menu, or the caller's status box)
-            // goes before the recalculation's own boxes; a failure is shown
-            // over the redrawn outline, below.
-            build_working_calendar();
-            if (window_depth() > 0) pop_window();
-            show_recalc_status("Recalculating Tasks...");
-            failed = !recalc_all_tasks();
-            pop_window();
+            // A failure is shown over the redrawn outline, below.
+            failed = !rebuild_calendar_and_recalc_tasks();
             if (!failed) {
                 recalc_all_projects_shown();
                 check_conflicts();
