@@ -161,18 +161,7 @@ int idle_wait_ms() {
 }
 
 void clock_tick() {
-    time_t now = clock_now();
-    if (now == clock_shown) return;
-    int row = 0;
-    int column = 0;
-    get_cursor(row, column);
-    clock_shown = now;
-    set_role_colours(role_bar_normal, false);
-    char text[25];
-    format_clock_text(now, text);
-    set_cursor(25, 19);
-    put_printable(text);
-    set_cursor(row, column);
+    if (clock_now() != clock_shown) draw_clock();
 }
 
 // One pass of the main loop: a key when one arrives within `wait_ms`,

@@ -8,6 +8,7 @@
 #include "core/menus.h"
 #include "core/program.h"
 #include "data/tables.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int help_column = 72;
 constexpr int counters_column = 2;
+constexpr int clock_column = 19;
 constexpr int separator_columns[] = {75, 68, 62, 55, 44, 17};
 
 constexpr uint8_t num_lock_bit = 0x20;
@@ -56,8 +58,6 @@ void redraw_screen() {
     draw_box(1, 2, 80, 24);
     draw_title_line();
     draw_status_line();
-    draw_conflict_word();
-    draw_calc_word();
 }
 
 void draw_menu_bar() {
@@ -115,7 +115,25 @@ void draw_status_line() {
         set_cursor(25, column);
         put_char(box::vertical);
     }
+    // The line was blanked: every word on it is drawn again as it stands now,
+    // not left for the idle work, which redraws only what has changed.
     draw_counters();
+    draw_clock();
+    draw_conflict_word();
+    draw_calc_word();
+    draw_key_states();
+}
+
+void draw_clock() {
+    int row = 0, column = 0;
+    get_cursor(row, column);
+    clock_shown = clock_now();
+    char text[25];
+    format_clock_text(clock_shown, text);
+    set_role_colours(role_bar_normal, false);
+    set_cursor(25, clock_column);
+    put_printable(text);
+    set_cursor(row, column);
 }
 
 void draw_counters() {

@@ -8,6 +8,7 @@ void close_windows_to_outline();
 void draw_title_line();
 void draw_status_line();
 void draw_counters();
+void draw_clock(); // the time now, remembered as the time shown
 void draw_conflict_word();
 void draw_calc_word();
 void draw_key_states();

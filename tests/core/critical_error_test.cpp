@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "data/tables.h"
 #include "platform/display.h"
+#include "harness/window_cleanup.h"
 #include "screen/windows.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,6 @@ std::string screen_row(int row) {
     return line;
 }
 
-void close_boxes() {
-    pop_all_windows();
-    while (return_state_depth() > 0)
-        pop_return_state();
-    screen_id = screen_outline;
-}
 
 TEST(CriticalError, HardErrorsShowTheHandlersMessageAndSetTheFlag) {
     struct hard_case {
@@ -38,7 +33,7 @@ TEST(CriticalError, HardErrorsShowTheHandlersMessageAndSetTheFlag) {
         {EMEDIUMTYPE, "Unknown media type"}, {EIO, "General failure accessing disk"},
     };
     for (const auto& c : cases) {
-        close_boxes();
+        close_all_windows();
         std::memset(video_memory, 0, sizeof video_memory);
         hard_error_flag = 0;
         EXPECT_TRUE(report_hard_error(c.error_number)) << c.message;
@@ -48,12 +43,12 @@ TEST(CriticalError, HardErrorsShowTheHandlersMessageAndSetTheFlag) {
         EXPECT_EQ(screen_id, screen_message);
         EXPECT_EQ(window_depth(), 1);
     }
-    close_boxes();
+    close_all_windows();
 }
 
 TEST(CriticalError, OrdinaryFailuresAreLeftToTheOperation) {
     for (int error_number : {ENOENT, EACCES, ENOSPC, EEXIST, EISDIR}) {
-        close_boxes();
+        close_all_windows();
         hard_error_flag = 0;
         EXPECT_FALSE(report_hard_error(error_number)) << error_number;
         EXPECT_EQ(hard_error_flag, 0);
@@ -71,12 +66,12 @@ TEST(CriticalError, MessagesByCode) {
 }
 
 TEST(CriticalError, AnUnknownCodeFailsTheRequestInsteadOfEndingTheProgram) {
-    close_boxes();
+    close_all_windows();
     hard_error_flag = 0;
     critical_error_handler(21);
     EXPECT_EQ(hard_error_flag, 0xFF);
     EXPECT_NE(screen_row(10).find("UNKNOWN CRITICAL ERROR"), std::string::npos);
-    close_boxes();
+    close_all_windows();
 }
 
 } // namespace

@@ -106,6 +106,28 @@ TEST_F(FileCommands, NewEmptiesTheWorkingSet) {
     EXPECT_TRUE(screen_contains("Must enter file description and name")) << dump();
 }
 
+// File > New redraws the status line; its key-state words are drawn again as
+// the keyboard stands, lit or not, without waiting for a toggle to change.
+TEST_F(FileCommands, NewKeepsTheKeyStateWordsOnTheStatusLine) {
+    for (uint8_t state : {uint8_t{0x00}, uint8_t{0xE0}}) {
+        SCOPED_TRACE(int(state));
+        reset_program_for_test();
+        set_shift_state_for_test(state);
+        load_plan();
+        const uint8_t num = attr(25, 64), caps = attr(25, 70), ins = attr(25, 77);
+        const std::string clock = text(25, 19, 24);
+        keys({'F', 'N'});
+        idle();
+        EXPECT_EQ(text(25, 64, 3), "Num") << dump();
+        EXPECT_EQ(text(25, 70, 4), "Caps");
+        EXPECT_EQ(text(25, 77, 3), "Ins");
+        EXPECT_EQ(attr(25, 64), num);
+        EXPECT_EQ(attr(25, 70), caps);
+        EXPECT_EQ(attr(25, 77), ins);
+        EXPECT_EQ(text(25, 19, 24), clock);
+    }
+}
+
 TEST_F(FileCommands, SaveFromTheMenuClosesItAndWritesTheFile) {
     load_plan();
     std::string before = read_file("PLAN.TSK");

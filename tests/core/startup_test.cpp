@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "data/tables.h"
@@ -358,6 +361,43 @@ TEST_F(StartupOnTerminal, AKeyBetweenTwoSecondsSendsNoClockBytes) {
     keys({key::ext(scan::up)});
     main_loop_pass(0);
     EXPECT_TRUE(sends_to_status_line(sent())) << "the second turned: the clock is redrawn";
+}
+
+// A pseudo-terminal nobody types into as the keyboard, and a memory file as
+// the screen: the program waits on the real keyboard seam.
+class QuietTerminal : public Startup {
+  protected:
+    void SetUp() override {
+        Startup::SetUp();
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        screen_ = memfd_create("quiet_terminal", 0);
+        use_scripted_keyboard(false);
+        std::string message;
+        ASSERT_TRUE(open_terminal_on("xterm-256color", slave_, screen_, 25, 80, message))
+            << message;
+    }
+    void TearDown() override {
+        close_terminal();
+        for (int fd : {screen_, slave_, master_})
+            if (fd >= 0) close(fd);
+        Startup::TearDown();
+    }
+    int master_ = -1, slave_ = -1, screen_ = -1;
+};
+
+// With no key the loop blocks until the next second of the clock; a wait
+// that returned at once would make it spin thousands of times.
+TEST_F(QuietTerminal, AQuietSecondIsAHandfulOfPasses) {
+    start();
+    using std::chrono::steady_clock;
+    const auto end = steady_clock::now() + std::chrono::seconds(1);
+    int passes = 0;
+    while (steady_clock::now() < end) {
+        main_loop_pass(idle_wait_ms());
+        ++passes;
+    }
+    EXPECT_LE(passes, 5);
+    EXPECT_EQ(screen_id, 0) << "no key arrived";
 }
 
 TEST_F(Startup, HelpStopsTheClockUntilItCloses) {

@@ -13,6 +13,8 @@
 #include "core/program.h"
 #include "data/tables.h"
 #include "harness/test_dirs.h"
+#include "harness/test_tables.h"
+#include "harness/window_cleanup.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "screen/video.h"
@@ -43,11 +45,7 @@ class file_fixture : public ::testing::Test {
   protected:
     void SetUp() override {
         clear_file_faults();
-        task_capacity = 500;
-        resource_capacity = 50;
-        project_capacity = 100;
-        allocate_tables();
-        reset_working_set();
+        tables_.reset(500, 50, 100);
         std::memset(&file_identity, 0, sizeof file_identity);
         std::memset(task_file_path, 0, sizeof task_file_path);
         std::memset(&file_settings, 0, sizeof file_settings);
@@ -66,18 +64,17 @@ class file_fixture : public ::testing::Test {
         clear_screen();
         delete cwd;
         clear_file_faults();
-        free_tables();
     }
 
     // Closes every window and message box and blanks the screen image.
     static void clear_screen() {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
         std::memset(video_memory, 0, sizeof video_memory);
     }
 
     std::string dir;
     scoped_cwd* cwd = nullptr;
+
+  private:
+    test_tables tables_;
 };

@@ -2,6 +2,7 @@
 
 #include "data/fields.h"
 #include "file_fixture.h"
+#include "harness/unprivileged.h"
 #include "sched/outline_list.h"
 
 #include <cerrno>
@@ -342,16 +343,23 @@ TEST_F(TaskFile, SaveFailuresLeaveTheOldFileAndShowTheirMessage) {
     }
 }
 
+// Root may write anywhere, so the save runs as an unprivileged user.
 TEST_F(TaskFile, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere; the seam covers it";
     make_working_set();
     ASSERT_EQ(save_task_file(), 0);
     const std::string old = file_bytes(plan_path());
     task_count = 1;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(save_task_file(), -1);
+    std::string failures = run_unprivileged(dir, [&] {
+        fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+        std::string what;
+        if (save_task_file() != -1) what += "the save reported success; ";
+        fs::permissions(".", fs::perms::owner_all);
+        if (!screen_shows("Can't open file")) what += "no \"Can't open file\" box; ";
+        if (file_bytes("PLAN.TSK") != old) what += "the old file changed; ";
+        return what;
+    });
     fs::permissions(dir, fs::perms::owner_all);
-    EXPECT_TRUE(screen_shows("Can't open file"));
+    EXPECT_EQ(failures, "");
     EXPECT_EQ(file_bytes(plan_path()), old);
 }
 

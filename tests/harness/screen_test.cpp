@@ -11,6 +11,7 @@
 #include "data/fields.h"
 #include "data/tables.h"
 #include "harness/test_dirs.h"
+#include "harness/test_palette.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -21,17 +22,6 @@
 #include "screen/windows.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Foreground and background of each role in the test palette: all 13
-// attributes differ, so an attribute proves which role drew a cell.
-const uint8_t test_palette[13][2] = {
-    {7, 1},  {14, 1}, {12, 1}, {7, 0},  {12, 0}, {0, 7}, {15, 3},
-    {14, 4}, {11, 5}, {0, 3},  {15, 2}, {15, 4}, {0, 6},
-};
-
-} // namespace
 
 void reset_program_for_test() {
     pop_all_windows();
@@ -88,19 +78,12 @@ config_image screen_test::test_config() {
     set_text_field(c.classifications[0], "DEVELOPMENT");
     set_text_field(c.classifications[1], "SUPPORT");
     c.video_mode[0] = 'C';
-    for (int r = 0; r < 13; ++r) {
-        c.colour_palette[2 * r] = static_cast<char>(test_palette[r][0]);
-        c.colour_palette[2 * r + 1] = static_cast<char>(test_palette[r][1]);
-        c.mono_palette[2 * r] = static_cast<char>(test_palette[r][0]);
-        c.mono_palette[2 * r + 1] = static_cast<char>(test_palette[r][1]);
-    }
+    write_test_palette(c);
     return c;
 }
 
 uint8_t screen_test::role_attribute(int role, bool inverse) {
-    uint8_t fg = test_palette[role][inverse ? 1 : 0];
-    uint8_t bg = test_palette[role][inverse ? 0 : 1];
-    return static_cast<uint8_t>(bg * 16 + fg);
+    return test_role_attribute(role, inverse);
 }
 
 void screen_test::SetUp() {

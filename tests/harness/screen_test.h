@@ -29,9 +29,9 @@ class screen_test : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // The configuration the tests start with: Monday-Friday, 8.00 hours, a
-    // palette with a distinct attribute per role (see role_attribute), all
-    // outline fields off except the labels and descriptions.
+    // The configuration the tests start with: Monday-Friday, 8.00 hours, the
+    // test palette (harness/test_palette.h), all outline fields off except
+    // the labels and descriptions.
     static config_image test_config();
     // The attribute role r is drawn with under test_config() (and inverse).
     static uint8_t role_attribute(int role, bool inverse = false);

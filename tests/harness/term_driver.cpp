@@ -24,13 +24,13 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
-// A temporary file that is removed again.
+// A temporary file that is removed again, among the test directories.
 struct temp_file {
     std::string path;
     int fd = -1;
     temp_file() {
-        char name[] = "/tmp/quarn_term_XXXXXX";
-        fd = mkstemp(name);
+        std::string name = test_scratch_root() + "/io_XXXXXX";
+        fd = mkstemp(name.data());
         path = name;
     }
     ~temp_file() {
@@ -194,8 +194,10 @@ process_result run_process(const std::vector<std::string>& argv, const std::stri
 term_session::term_session(const term_options& options)
     : columns_(options.columns), rows_(options.rows) {
     int n = session_counter++;
-    server_ = "quarn_" + std::to_string(getpid()) + "_" + std::to_string(n);
     dir_ = make_test_dir("term_" + std::to_string(n));
+    // The server's socket lives in the session's own directory (tmux -S), not
+    // in tmux's directory below /tmp, where a killed server leaves it behind.
+    server_ = dir_ + "/tmux";
     status_file_ = dir_ + "/exit_status";
 
     // The script the pane runs: environment, directory, the command, then
@@ -233,11 +235,13 @@ term_session::term_session(const term_options& options)
 }
 
 term_session::~term_session() {
-    if (!server_.empty()) tmux({"kill-server"});
+    if (server_.empty()) return;
+    tmux({"kill-server"});
+    unlink(server_.c_str());
 }
 
 std::string term_session::tmux(const std::vector<std::string>& arguments, int* status) {
-    std::vector<std::string> argv = {"tmux", "-L", server_, "-f", "/dev/null"};
+    std::vector<std::string> argv = {"tmux", "-S", server_, "-f", "/dev/null"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::pair<std::string, std::string>> env;
     if (!std::getenv("TERM")) env.push_back({"TERM", "xterm-256color"});

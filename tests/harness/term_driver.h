@@ -18,7 +18,7 @@
 //         EXPECT_EQ(status, 0);
 //     }
 //
-// Each session has its own tmux server (tmux -L <unique> -f /dev/null) with
+// Each session has its own tmux server (tmux -S <socket> -f /dev/null) with
 // one window of the given size; the command runs through `sh -c` in the
 // given directory with TERM set as asked, and its exit status is written to
 // a file when it ends (the pane then stays, showing what the command left on

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "harness/test_dirs.h"
+#include "harness/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -153,14 +154,23 @@ TEST_F(Files, SafeWriteOntoADirectoryIsRefusedAtOpening) {
     EXPECT_EQ(err, EISDIR);
 }
 
+// Root may write any file, so the write runs as an unprivileged user, in a
+// directory it may write.
 TEST_F(Files, SafeWriteKeepsAFileTheUserMayNotWrite) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     std::string path = dir + "/LOCKED.TSK";
     write_plain(path, "old");
     chmod(path.c_str(), 0444);
-    int err = 0;
-    EXPECT_EQ(write_file_safely(path, "new", 3, err), file_open_failed);
-    EXPECT_EQ(err, EACCES);
+    scoped_cwd here(dir);
+    std::string failures = run_unprivileged(dir, [] {
+        int err = 0;
+        std::string what;
+        if (write_file_safely("LOCKED.TSK", "new", 3, err) != file_open_failed)
+            what += "the write was not refused at opening; ";
+        if (err != EACCES) what += "error " + std::to_string(err) + ", not EACCES; ";
+        if (read_plain("LOCKED.TSK") != "old") what += "the file changed; ";
+        return what;
+    });
+    EXPECT_EQ(failures, "");
     EXPECT_EQ(read_plain(path), "old");
 }
 

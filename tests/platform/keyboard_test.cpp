@@ -1,9 +1,11 @@
 #include "platform/keyboard.h"
 
+#include "platform/decode.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
@@ -137,6 +139,50 @@ TEST_F(pty_keyboard, lone_escape_alt_letter_and_sequences) {
     type("\x7f\r\x03");
     EXPECT_EQ(next_keys(3), (std::vector<int>{8, 13, 3})); // raw: Ctrl-C is a character
     EXPECT_FALSE(key_byte_waiting(0));
+}
+
+// A sequence whose second half arrives 10 ms after the first (a slow line,
+// a busy terminal) is still one key: the first half waits for the rest for
+// the lone-Esc delay, and is never taken as Esc and loose characters. On a
+// loaded machine the sleep may overshoot the delay; such a try proves
+// nothing and is made again.
+TEST_F(pty_keyboard, a_sequence_split_by_10_ms_is_one_key) {
+    const struct {
+        const char* first;
+        const char* second;
+        std::vector<int> key;
+    } cases[] = {
+        {"\x1b", "[A", {0, scan::up}},
+        {"\x1b[", "B", {0, scan::down}},
+        {"\x1b[1;", "5H", {0, scan::ctrl_home}},
+        {"\x1bO", "P", {0, scan::f1}},
+        {"\x1b[6", "~", {0, scan::pgdn}},
+    };
+    using clock = std::chrono::steady_clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first + 1) + "|" + c.second);
+        bool timely = false;
+        for (int attempt = 0; attempt < 10 && !timely; ++attempt) {
+            const clock::time_point sent_first = clock::now();
+            type(c.first);
+            clock::time_point sent_second;
+            std::thread later([this, &c, &sent_second] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                type(c.second);
+                sent_second = clock::now();
+            });
+            std::vector<int> got = next_keys(static_cast<int>(c.key.size()));
+            later.join();
+            std::vector<int> more;
+            while (key_byte_waiting(60))
+                more.push_back(read_key_byte());
+            timely = sent_second - sent_first < std::chrono::milliseconds(lone_escape_ms - 5);
+            if (!timely) continue;
+            EXPECT_EQ(got, c.key);
+            EXPECT_EQ(more, std::vector<int>{}) << "nothing more than the one key";
+        }
+        EXPECT_TRUE(timely) << "no try sent the second half within the lone-Esc delay";
+    }
 }
 
 TEST_F(pty_keyboard, ins_toggles_insert_without_a_key) {

@@ -7,6 +7,7 @@
 #include "data/tables.h"
 #include "sched/projects.h"
 #include "sched/schedule.h"
+#include "harness/window_cleanup.h"
 #include "sched_fixture.h"
 #include "screen/windows.h"
 
@@ -21,10 +22,7 @@ class projects : public sched_test {
         config.manual_recalc[0] = 'Y';
     }
     void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
         sched_test::TearDown();
     }
     static task_rec& linked(const char* resource, const char* project, const char* end,

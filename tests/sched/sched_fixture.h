@@ -12,6 +12,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/tables.h"
+#include "harness/test_tables.h"
 #include "platform/clock.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
@@ -20,18 +21,7 @@
 class sched_test : public ::testing::Test {
   protected:
     void SetUp() override {
-        task_capacity = 500;
-        resource_capacity = 50;
-        project_capacity = 100;
-        tasks_.assign(500, task_rec{});
-        resources_.assign(50, resource_rec{});
-        projects_.assign(100, project_rec{});
-        lines_.assign(650, outline_entry{});
-        task_table = tasks_.data();
-        resource_table = resources_.data();
-        project_table = projects_.data();
-        outline_list = lines_.data();
-        reset_working_set();
+        tables_.reset(500, 50, 100);
         outline_count = 0;
         outline_current = outline_top = 0;
         outline_current_kind = outline_top_kind = kind_empty;
@@ -43,13 +33,7 @@ class sched_test : public ::testing::Test {
         std::memcpy(file_settings.hours_per_day, " 800", 4);
         set_today(1990, 1, 3); // a Wednesday
     }
-    void TearDown() override {
-        unfreeze_clock();
-        task_table = nullptr;
-        resource_table = nullptr;
-        project_table = nullptr;
-        outline_list = nullptr;
-    }
+    void TearDown() override { unfreeze_clock(); }
 
     static void set_today(int year, int month, int day) {
         freeze_clock(0, calendar_date{year, month, day});
@@ -104,8 +88,5 @@ class sched_test : public ::testing::Test {
     }
 
   private:
-    std::vector<task_rec> tasks_;
-    std::vector<resource_rec> resources_;
-    std::vector<project_rec> projects_;
-    std::vector<outline_entry> lines_;
+    test_tables tables_;
 };

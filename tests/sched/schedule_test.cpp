@@ -5,6 +5,7 @@
 
 #include "core/program.h"
 #include "sched/schedule.h"
+#include "harness/window_cleanup.h"
 #include "sched_fixture.h"
 #include "screen/windows.h"
 
@@ -17,10 +18,7 @@ class schedule : public sched_test {
         screen_id = screen_outline;
     }
     void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
         defer_schedule_failure_report = false;
         sched_test::TearDown();
     }
@@ -217,10 +215,7 @@ TEST_F(schedule, calendars_that_cannot_schedule_end_the_same_way) {
         EXPECT_EQ(std::memcmp(&task_table[0], &before, sizeof(task_rec)), 0);
         EXPECT_EQ(recalc_pending, -1);
         EXPECT_EQ(screen_id, screen_message);
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-        screen_id = screen_outline;
+        close_all_windows();
     }
     // No efficiency matters only when the task adjusts for it.
     reset_working_set();

@@ -1,6 +1,6 @@
-// Small working sets for the outline and line-format tests: tables backed
-// by fixed arrays, record fields filled from plain strings, and a reader for
-// the rows of video memory.
+// Small working sets for the outline and line-format tests: small tables,
+// record fields filled from plain strings, and a reader for the rows of video
+// memory.
 #pragma once
 
 #include <cstring>
@@ -10,29 +10,17 @@
 
 #include "data/fields.h"
 #include "data/tables.h"
+#include "harness/test_tables.h"
 
 namespace fixture {
 
 constexpr int tasks = 32, resources = 4, projects = 4;
-inline task_rec task_store[tasks];
-inline resource_rec resource_store[resources];
-inline project_rec project_store[projects];
-inline outline_entry outline_store[tasks + resources + projects];
 
-// Points the tables at the fixed arrays, empties them and sets every
-// "fields shown" choice to 'N'.
+// Fresh empty tables of those capacities, and every "fields shown" choice
+// set to 'N'.
 inline void reset_tables() {
-    std::memset(task_store, 0, sizeof task_store);
-    std::memset(resource_store, 0, sizeof resource_store);
-    std::memset(project_store, 0, sizeof project_store);
-    task_table = task_store;
-    resource_table = resource_store;
-    project_table = project_store;
-    outline_list = outline_store;
-    task_capacity = tasks;
-    resource_capacity = resources;
-    project_capacity = projects;
-    task_count = resource_count = project_count = 0;
+    static test_tables tables(tasks, resources, projects);
+    tables.reset(tasks, resources, projects);
     std::memset(config.task_fields_shown, 'N', sizeof config.task_fields_shown);
     std::memset(config.resource_fields_shown, 'N', sizeof config.resource_fields_shown);
     std::memset(config.project_fields_shown, 'N', sizeof config.project_fields_shown);
@@ -53,28 +41,17 @@ inline void show(char* choices, const char* pattern) {
 
 // Screen helpers ------------------------------------------------------------
 
+#include "harness/test_palette.h"
 #include "platform/display.h"
 #include "screen/video.h"
 #include "video_cells.h"
 
 namespace fixture {
 
-// A colour palette with a different pair for every role, so that a cell's
-// attribute tells which role drew it. Role r: foreground r + 1 (bright for
-// r >= 7), background (r + 2) % 8.
-inline void use_test_palette() {
-    for (int r = 0; r < 13; ++r) {
-        config.colour_palette[2 * r] = static_cast<char>(r + 1);
-        config.colour_palette[2 * r + 1] = static_cast<char>((r + 2) % 8);
-    }
-    config.video_mode[0] = 'C';
-    select_palette();
-}
+using ::use_test_palette;
 
 inline uint8_t role_attribute(int role, bool inverse = false) {
-    int fg = role_foreground(role), bg = role_background(role);
-    if (inverse) std::swap(fg, bg);
-    return static_cast<uint8_t>(bg * 16 + fg);
+    return test_role_attribute(role, inverse);
 }
 
 // Fills the whole screen with '#' in attribute 0x70, so that untouched cells

@@ -8,6 +8,7 @@
 
 #include "core/program.h"
 #include "display_fixture.h"
+#include "harness/window_cleanup.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "screen/video.h"
@@ -216,14 +217,11 @@ class Help : public ::testing::Test {
     void SetUp() override {
         fixture::use_test_palette();
         fixture::mark_screen();
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
+        close_all_windows();
         help_page = 1;
-        screen_id = screen_outline;
     }
     // The window help opened is not left for the leak check at exit.
-    void TearDown() override { pop_all_windows(); }
+    void TearDown() override { close_all_windows(); }
 };
 
 TEST_F(Help, EveryPageShowsItsTextsAtTheirPlaces) {

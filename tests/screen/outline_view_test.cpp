@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "harness/window_cleanup.h"
 #include "sched/outline_list.h"
 #include "screen/line_format.h"
 #include "screen/windows.h"
@@ -19,7 +20,8 @@ using fixture::row_text;
 
 namespace {
 
-constexpr uint8_t cleared = 0x50; // outline background 5, black foreground
+// The outline's background with a black foreground.
+const uint8_t cleared = test_role_attribute(role_outline_normal) & 0xF0;
 
 void set_list(std::vector<outline_entry> entries) {
     for (size_t i = 0; i < entries.size(); ++i)
@@ -36,7 +38,7 @@ class OutlineView : public ::testing::Test {
         fixture::reset_tables();
         fixture::use_test_palette();
         fixture::mark_screen();
-        pop_all_windows();
+        close_all_windows();
         put(resource_table[0].name, "Anne");
         put(resource_table[0].label, "ANNE");
         put(resource_table[1].name, "Bob");

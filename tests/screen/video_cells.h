@@ -1,7 +1,6 @@
 // A clean screen for the drawing tests: blank video memory, the full-screen
-// window, no windows or return states, and a palette in which every role has
-// its own colours (foreground role + 2, background role), so the attribute
-// of a cell tells which role drew it.
+// window, no windows or return states, and the test palette, in which every
+// role has its own colours (harness/test_palette.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 
 #include "core/program.h"
 #include "data/tables.h"
+#include "harness/test_palette.h"
+#include "harness/window_cleanup.h"
 #include "platform/display.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -18,12 +19,11 @@
 namespace cells {
 
 inline uint8_t role_attr(int role, bool inverse = false) {
-    int fg = role + 2, bg = role;
-    return static_cast<uint8_t>(inverse ? fg * 16 + bg : bg * 16 + fg);
+    return test_role_attribute(role, inverse);
 }
 // Role 1's foreground over role 0's background: the hot-letter colours.
 inline uint8_t hot_attr() {
-    return static_cast<uint8_t>(0 * 16 + 3);
+    return test_hot_attribute();
 }
 
 inline char ch(int row, int column) {
@@ -42,29 +42,15 @@ inline std::string text(int row, int column, int count) {
 class screen_fixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
+        close_all_windows();
         std::memset(video_memory, 0, video_bytes);
-        config.video_mode[0] = 'C';
-        for (int role = 0; role <= role_help; ++role) {
-            config.colour_palette[2 * role] = static_cast<char>(role + 2);
-            config.colour_palette[2 * role + 1] = static_cast<char>(role);
-            config.mono_palette[2 * role] = 7;
-            config.mono_palette[2 * role + 1] = 0;
-        }
-        select_palette();
+        use_test_palette();
         init_video();
         set_window(1, 1, 25, 80);
         set_colours(7, 0);
         set_cursor(1, 1);
-        screen_id = screen_outline;
     }
-    void TearDown() override {
-        pop_all_windows();
-        while (return_state_depth() > 0)
-            pop_return_state();
-    }
+    void TearDown() override { close_all_windows(); }
 };
 
 } // namespace cells
