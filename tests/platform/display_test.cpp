@@ -233,9 +233,9 @@ TEST_F(presented_without_bce, scrolled_in_lines_and_repaints_are_not_blanked_fir
     ASSERT_EQ(device.depth, colour_depth::sixteen);
     auto draw_rows_from = [](int first_task) {
         for (int r = 3; r <= 23; ++r) {
-            char line[81];
+            char line[96];
             std::snprintf(line, sizeof line, "\xB3 Task %02d  Write the chapter on resources%*s\xB3",
-                          first_task + r, 34, "");
+                          (first_task + r) % 100, 34, "");
             for (int c = 1; c <= 80; ++c)
                 put_cell(r, c, static_cast<uint8_t>(line[c - 1]), 0x17);
         }
