@@ -1,6 +1,5 @@
 // Start-up, the main loop with its idle work, and the fatal endings.
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,15 +125,14 @@ void start_program(const char* task_file_argument) {
 }
 
 int idle_wait_ms() {
-    using namespace std::chrono;
     // Work that is due runs on the next pass that finds no key, so keys
     // typed without a pause (a held arrow key) do not stop the clock.
     if (screen_id != screen_help &&
         (clock_now() != clock_shown || keyboard_shift_state() != shift_state_copy))
         return 0;
-    auto now = system_clock::now().time_since_epoch();
-    auto into_second = duration_cast<milliseconds>(now) % 1000;
-    return static_cast<int>(1000 - into_second.count()) + 1;
+    // Until just after the next second begins, on the clock the status line
+    // reads, so that the wake-up finds the new second to show.
+    return 1000 - clock_millis_into_second() + 1;
 }
 
 void clock_tick() {

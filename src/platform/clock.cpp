@@ -7,21 +7,33 @@ namespace {
 
 bool frozen = false;
 time_t frozen_now = 0;
+int frozen_millis = 0; // into frozen_now's second
 calendar_date frozen_today{};
 
 constexpr const char* day_names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* month_names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+timespec real_time() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts;
+}
+
 } // namespace
 
 time_t clock_now() {
-    return frozen ? frozen_now : time(nullptr);
+    return frozen ? frozen_now : real_time().tv_sec;
+}
+
+int clock_millis_into_second() {
+    if (frozen) return frozen_millis;
+    return static_cast<int>(real_time().tv_nsec / 1000000);
 }
 
 calendar_date clock_today() {
     if (frozen) return frozen_today;
-    time_t now = time(nullptr);
+    time_t now = real_time().tv_sec;
     tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
@@ -46,6 +58,7 @@ void format_clock_text(time_t t, char out[25]) {
 void freeze_clock(time_t now, calendar_date today) {
     frozen = true;
     frozen_now = now;
+    frozen_millis = 0;
     frozen_today = today;
 }
 
@@ -55,4 +68,14 @@ void unfreeze_clock() {
 
 void advance_frozen_clock(int seconds) {
     frozen_now += seconds;
+}
+
+void advance_frozen_clock_ms(int milliseconds) {
+    int total = frozen_millis + milliseconds;
+    frozen_now += total / 1000;
+    frozen_millis = total % 1000;
+    if (frozen_millis < 0) {
+        frozen_millis += 1000;
+        frozen_now -= 1;
+    }
 }

@@ -4,8 +4,15 @@
 
 #include <ctime>
 
-// Seconds since the epoch (the value the status-line clock shows).
+// Seconds since the epoch (the value the status-line clock shows), read from
+// the precise real-time clock: time() reads a coarse clock that may still give
+// the old second for a few milliseconds after the new one began.
 time_t clock_now();
+
+// Milliseconds since the current second began (0..999), from the same clock
+// as clock_now(), so that a wait until the next second computed from it ends
+// when clock_now() already gives that second.
+int clock_millis_into_second();
 
 // Today's date in the local time zone.
 struct calendar_date {
@@ -22,5 +29,7 @@ void format_clock_text(time_t t, char out[25]);
 void freeze_clock(time_t now, calendar_date today);
 void unfreeze_clock();
 
-// Advances a frozen clock (tests of the status-line clock).
+// Advances a frozen clock (tests of the status-line clock). A frozen clock
+// starts at the beginning of its second.
 void advance_frozen_clock(int seconds);
+void advance_frozen_clock_ms(int milliseconds);

@@ -8,6 +8,31 @@ constexpr short pc_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // colour whether a cell reads as dark-on-light (reverse) or light-on-dark.
 constexpr int brightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
 
+// The colour combinations of a depth: 16 foregrounds x 8 backgrounds, or 8 x 8.
+int combinations(colour_depth depth) {
+    switch (depth) {
+    case colour_depth::sixteen:
+        return 128;
+    case colour_depth::eight:
+        return 64;
+    case colour_depth::none:
+        break;
+    }
+    return 0;
+}
+
+// A combination (background x foregrounds + foreground) and its pair. With
+// grey_on_pair0 the low three bits are flipped: a bijection that sends 07h to
+// pair 0 and 00h to pair 7.
+short pair_of_combination(int combination, pair_numbering numbering) {
+    return static_cast<short>(numbering == pair_numbering::own_pairs ? combination + 1
+                                                                     : combination ^ 7);
+}
+
+int combination_of_pair(short pair, pair_numbering numbering) {
+    return numbering == pair_numbering::own_pairs ? pair - 1 : pair ^ 7;
+}
+
 } // namespace
 
 short curses_colour(int pc_colour) {
@@ -15,33 +40,24 @@ short curses_colour(int pc_colour) {
     return static_cast<short>((pc_colour & 8) ? base + 8 : base);
 }
 
-int colour_pairs_needed(colour_depth depth) {
-    switch (depth) {
-    case colour_depth::sixteen:
-        return 128; // 16 foregrounds x 8 backgrounds
-    case colour_depth::eight:
-        return 64;
-    case colour_depth::none:
-        break;
-    }
-    return 1;
+int colour_pairs_needed(colour_depth depth, pair_numbering numbering) {
+    if (depth == colour_depth::none) return 1;
+    return combinations(depth) + (numbering == pair_numbering::own_pairs ? 1 : 0);
 }
 
-// The pair index is background x (16 or 8) + foreground, with the low three
-// bits flipped: a bijection that sends 07h to 0 and 00h to 7.
-cell_look look_of_attribute(uint8_t attribute, colour_depth depth) {
+cell_look look_of_attribute(uint8_t attribute, colour_depth depth, pair_numbering numbering) {
     int fg = attribute & 0x0F;
     int bg = (attribute >> 4) & 0x07;
     cell_look look{};
     look.blink = (attribute & 0x80) != 0;
     switch (depth) {
     case colour_depth::sixteen:
-        look.pair = static_cast<short>((bg * 16 + fg) ^ 7);
+        look.pair = pair_of_combination(bg * 16 + fg, numbering);
         look.foreground = curses_colour(fg);
         look.background = curses_colour(bg);
         break;
     case colour_depth::eight:
-        look.pair = static_cast<short>((bg * 8 + (fg & 7)) ^ 7);
+        look.pair = pair_of_combination(bg * 8 + (fg & 7), numbering);
         look.foreground = curses_colour(fg & 7);
         look.background = curses_colour(bg);
         look.bold = (fg & 8) != 0;
@@ -57,8 +73,9 @@ cell_look look_of_attribute(uint8_t attribute, colour_depth depth) {
     return look;
 }
 
-void colours_of_pair(short pair, colour_depth depth, short& foreground, short& background) {
-    int index = pair ^ 7;
+void colours_of_pair(short pair, colour_depth depth, pair_numbering numbering, short& foreground,
+                     short& background) {
+    int index = combination_of_pair(pair, numbering);
     if (depth == colour_depth::sixteen) {
         foreground = curses_colour(index % 16);
         background = curses_colour(index / 16);

@@ -7,6 +7,15 @@
 
 enum class colour_depth { none, eight, sixteen };
 
+// How attribute colours are numbered onto curses colour pairs.
+//  own_pairs: every colour, light grey on black included, has a pair of its
+//    own (pair 1 up); pair 0 stays the terminal's default colours, which
+//    curses then knows and may clear with (no line of spaces to blank a line
+//    after a scroll), and grey on black is sent as plain colour changes.
+//  grey_on_pair0: for terminals with one pair too few; attribute 07h shares
+//    pair 0, which curses is left to treat as white on black.
+enum class pair_numbering { own_pairs, grey_on_pair0 };
+
 struct cell_look {
     short pair;       // curses colour pair (0 with no colour)
     short foreground; // curses colour number of the pair (-1 with no colour)
@@ -22,15 +31,14 @@ struct cell_look {
 short curses_colour(int pc_colour);
 
 // Number of colour pairs a depth needs (pair 0 included).
-int colour_pairs_needed(colour_depth depth);
+int colour_pairs_needed(colour_depth depth, pair_numbering numbering);
 
 // The look of an attribute. A foreground of 8-15 is the bright colour (bold
 // with only 8 colours); a background of 8-15 is a blinking character on
-// background colour b - 8, as on a PC adapter. Pairs are numbered so that
-// attribute 07h (light grey on black) is pair 0, the pair curses treats as
-// the terminal's own.
-cell_look look_of_attribute(uint8_t attribute, colour_depth depth);
+// background colour b - 8, as on a PC adapter.
+cell_look look_of_attribute(uint8_t attribute, colour_depth depth, pair_numbering numbering);
 
 // The foreground and background of pair p (p > 0) for a depth, as curses
 // colour numbers: what init_pair is given.
-void colours_of_pair(short pair, colour_depth depth, short& foreground, short& background);
+void colours_of_pair(short pair, colour_depth depth, pair_numbering numbering, short& foreground,
+                     short& background);

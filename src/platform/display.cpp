@@ -40,7 +40,7 @@ glyph glyph_of(uint8_t byte) {
 
 void make_cell(uint8_t character, uint8_t attribute, cchar_t& cell) {
     glyph g = glyph_of(character);
-    cell_look look = look_of_attribute(attribute, device.depth);
+    cell_look look = look_of_attribute(attribute, device.depth, device.numbering);
     attr_t attrs = A_NORMAL;
     if (look.bold) attrs |= A_BOLD;
     if (look.blink) attrs |= A_BLINK;

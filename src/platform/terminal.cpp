@@ -194,18 +194,33 @@ void leave_raw_mode() {
     if (have_saved_termios) tcsetattr(device.input_fd, TCSANOW, &saved_termios);
 }
 
+// The richest colour depth the terminal has pairs for. Every colour gets a
+// pair of its own where one more pair is available and the terminal can be
+// told to keep its default colours on pair 0; otherwise grey on black shares
+// pair 0.
 void choose_colours() {
     device.depth = colour_depth::none;
     if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= colour_pairs_needed(colour_depth::sixteen))
-        device.depth = colour_depth::sixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS >= colour_pairs_needed(colour_depth::eight))
-        device.depth = colour_depth::eight;
-    else
-        return;
-    for (int p = 1; p < colour_pairs_needed(device.depth); ++p) {
+    const colour_depth depths[] = {colour_depth::sixteen, colour_depth::eight};
+    bool chosen = false;
+    for (colour_depth depth : depths) {
+        if (COLORS < (depth == colour_depth::sixteen ? 16 : 8)) continue;
+        if (COLOR_PAIRS >= colour_pairs_needed(depth, pair_numbering::own_pairs) &&
+            use_default_colors() == OK) {
+            device.depth = depth;
+            device.numbering = pair_numbering::own_pairs;
+            chosen = true;
+        } else if (COLOR_PAIRS >= colour_pairs_needed(depth, pair_numbering::grey_on_pair0)) {
+            device.depth = depth;
+            device.numbering = pair_numbering::grey_on_pair0;
+            chosen = true;
+        }
+        if (chosen) break;
+    }
+    if (!chosen) return;
+    for (int p = 1; p < colour_pairs_needed(device.depth, device.numbering); ++p) {
         short fg = 0, bg = 0;
-        colours_of_pair(static_cast<short>(p), device.depth, fg, bg);
+        colours_of_pair(static_cast<short>(p), device.depth, device.numbering, fg, bg);
         init_pair(static_cast<short>(p), fg, bg);
     }
 }

@@ -11,6 +11,7 @@ struct terminal_device {
     bool screen_open = false;  // an ncurses screen exists
     bool program_mode = false; // and the terminal is in program mode (not shelled out)
     colour_depth depth = colour_depth::none;
+    pair_numbering numbering = pair_numbering::own_pairs;
     bool utf8 = false;        // the locale's character set is UTF-8
     bool full_repaint = true; // the terminal's contents are unknown
     int input_fd = -1;

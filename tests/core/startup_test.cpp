@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <pty.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,10 +21,11 @@
 #include "harness/test_dirs.h"
 #include "data/fields.h"
 #include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "sched/outline_list.h"
 #include "screen/video.h"
@@ -269,6 +272,95 @@ TEST_F(Startup, TheLoopDoesNotWaitWhileIdleWorkIsDue) {
     keys({key::ext(scan::f1)});
     advance_frozen_clock(1);
     EXPECT_GT(idle_wait_ms(), 0) << "help leaves the clock alone, so nothing is due";
+}
+
+// The wait for the next second ends on the clock the status line reads: right
+// after the second turns the clock shows it, not the second before.
+TEST_F(Startup, TheClockShowsTheNewSecondAsSoonAsTheWaitEnds) {
+    start();
+    time_t first = clock_now();
+    advance_frozen_clock_ms(999);
+    idle();
+    int wait = idle_wait_ms();
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 5) << "the wait ends just after the second turns";
+    advance_frozen_clock_ms(wait - 2);
+    main_loop_pass(0);
+    char text_shown[25];
+    format_clock_text(first, text_shown);
+    EXPECT_EQ(text(25, 19, 24), std::string(text_shown, 24)) << "not before the second turns";
+    advance_frozen_clock_ms(2);
+    ASSERT_EQ(clock_now(), first + 1);
+    main_loop_pass(0);
+    format_clock_text(first + 1, text_shown);
+    EXPECT_EQ(text(25, 19, 24), std::string(text_shown, 24));
+}
+
+// The same, with the program presenting to a file standing in for the
+// terminal: the clock's bytes go out on the wake-up at the turn of the
+// second, and a key typed between two seconds sends no clock bytes.
+class StartupOnTerminal : public Startup {
+  protected:
+    void SetUp() override {
+        Startup::SetUp();
+        setenv("LC_ALL", "C.UTF-8", 1);
+        out_ = open((dir() + "/terminal.out").c_str(), O_CREAT | O_TRUNC | O_RDWR, 0600);
+        in_ = open("/dev/null", O_RDONLY);
+        ASSERT_GE(out_, 0);
+        std::string message;
+        ASSERT_TRUE(open_terminal_on("xterm-256color", in_, out_, 25, 80, message)) << message;
+    }
+    void TearDown() override {
+        close_terminal();
+        close(out_);
+        close(in_);
+        unsetenv("LC_ALL");
+        Startup::TearDown();
+    }
+    // The bytes sent to the terminal since the last call.
+    std::string sent() {
+        struct stat st {};
+        fstat(out_, &st);
+        std::string out(static_cast<size_t>(st.st_size - consumed_), '\0');
+        if (!out.empty()) {
+            EXPECT_EQ(pread(out_, out.data(), out.size(), consumed_), st.st_size - consumed_);
+        }
+        consumed_ = st.st_size;
+        return out;
+    }
+    static bool sends_to_status_line(const std::string& bytes) {
+        return bytes.find("\x1b[25;") != std::string::npos;
+    }
+    int out_ = -1, in_ = -1;
+    off_t consumed_ = 0;
+};
+
+TEST_F(StartupOnTerminal, AKeyBetweenTwoSecondsSendsNoClockBytes) {
+    task_fixture f;
+    f.add_resource("ANN", "Ann", "120126");
+    f.add_task("ANN", "WRITE", "Write the plan");
+    f.add_task("ANN", "REVIEW", "Review the plan");
+    write_file("PLAN.TSK", f.bytes());
+    start("PLAN");
+    invalidate_display();
+    present();
+    sent();
+    advance_frozen_clock_ms(999);
+    int wait = idle_wait_ms();
+    advance_frozen_clock_ms(wait);
+    main_loop_pass(wait);
+    std::string turn = sent();
+    EXPECT_TRUE(sends_to_status_line(turn)) << "the new second is shown on the wake-up";
+    advance_frozen_clock_ms(400);
+    keys({key::ext(scan::down)});
+    std::string key_bytes = sent();
+    EXPECT_FALSE(key_bytes.empty()) << "the outline pointer moved";
+    EXPECT_FALSE(sends_to_status_line(key_bytes)) << "no clock bytes within the second";
+    EXPECT_GT(idle_wait_ms(), 0) << "and nothing is left due after the key";
+    advance_frozen_clock_ms(700);
+    keys({key::ext(scan::up)});
+    main_loop_pass(0);
+    EXPECT_TRUE(sends_to_status_line(sent())) << "the second turned: the clock is redrawn";
 }
 
 // A pseudo-terminal nobody types into as the keyboard, and a memory file as

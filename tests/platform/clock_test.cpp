@@ -55,6 +55,13 @@ TEST(clock_freeze, fixes_now_and_today_until_unfrozen) {
     EXPECT_EQ(clock_now(), 1000);
     advance_frozen_clock(5);
     EXPECT_EQ(clock_now(), 1005);
+    EXPECT_EQ(clock_millis_into_second(), 0);
+    advance_frozen_clock_ms(1999);
+    EXPECT_EQ(clock_now(), 1006);
+    EXPECT_EQ(clock_millis_into_second(), 999);
+    advance_frozen_clock_ms(1);
+    EXPECT_EQ(clock_now(), 1007);
+    EXPECT_EQ(clock_millis_into_second(), 0);
     calendar_date d = clock_today();
     EXPECT_EQ(d.year, 1999);
     EXPECT_EQ(d.month, 12);
@@ -62,6 +69,8 @@ TEST(clock_freeze, fixes_now_and_today_until_unfrozen) {
     unfreeze_clock();
     EXPECT_GT(clock_now(), 1000000000);
     EXPECT_GE(clock_today().year, 2020);
+    EXPECT_GE(clock_millis_into_second(), 0);
+    EXPECT_LT(clock_millis_into_second(), 1000);
 }
 
 } // namespace

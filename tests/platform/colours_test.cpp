@@ -8,6 +8,9 @@ namespace {
 constexpr short black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, cyan = 6,
                 white = 7;
 
+constexpr pair_numbering both_numberings[] = {pair_numbering::own_pairs,
+                                              pair_numbering::grey_on_pair0};
+
 TEST(colours, pc_order_maps_to_curses_numbers) {
     const short expected[16] = {black, blue, green, cyan, red, magenta, yellow, white,
                                 8,     12,   10,    14,   9,   13,      11,     15};
@@ -26,44 +29,66 @@ TEST(colours, sixteen_colour_attributes) {
         {0x9E, 11, blue, true},                               // background 9: blinking on blue
         {0xF0, black, white, true},
     };
-    for (const auto& c : cases) {
-        cell_look look = look_of_attribute(c.attribute, colour_depth::sixteen);
-        EXPECT_EQ(look.foreground, c.fg) << std::hex << int(c.attribute);
-        EXPECT_EQ(look.background, c.bg) << std::hex << int(c.attribute);
-        EXPECT_EQ(look.blink, c.blink) << std::hex << int(c.attribute);
-        EXPECT_FALSE(look.bold);
-        short fg = -9, bg = -9;
-        if (look.pair != 0) {
-            colours_of_pair(look.pair, colour_depth::sixteen, fg, bg);
-            EXPECT_EQ(fg, c.fg) << "pair of " << std::hex << int(c.attribute);
-            EXPECT_EQ(bg, c.bg) << "pair of " << std::hex << int(c.attribute);
+    for (pair_numbering numbering : both_numberings) {
+        for (const auto& c : cases) {
+            cell_look look = look_of_attribute(c.attribute, colour_depth::sixteen, numbering);
+            EXPECT_EQ(look.foreground, c.fg) << std::hex << int(c.attribute);
+            EXPECT_EQ(look.background, c.bg) << std::hex << int(c.attribute);
+            EXPECT_EQ(look.blink, c.blink) << std::hex << int(c.attribute);
+            EXPECT_FALSE(look.bold);
+            short fg = -9, bg = -9;
+            if (look.pair != 0) {
+                colours_of_pair(look.pair, colour_depth::sixteen, numbering, fg, bg);
+                EXPECT_EQ(fg, c.fg) << "pair of " << std::hex << int(c.attribute);
+                EXPECT_EQ(bg, c.bg) << "pair of " << std::hex << int(c.attribute);
+            }
         }
     }
-    EXPECT_EQ(look_of_attribute(0x07, colour_depth::sixteen).pair, 0);
-    EXPECT_EQ(look_of_attribute(0x87, colour_depth::sixteen).pair, 0); // blink, same colours
+}
+
+// With own pairs, pair 0 (the terminal's default colours) is never an
+// attribute's: grey on black is white on black whatever the terminal's own
+// background. Sharing pair 0 is the fallback for a terminal one pair short.
+TEST(colours, grey_on_black_has_its_own_pair_unless_pairs_are_short) {
+    for (colour_depth depth : {colour_depth::sixteen, colour_depth::eight}) {
+        cell_look own = look_of_attribute(0x07, depth, pair_numbering::own_pairs);
+        EXPECT_NE(own.pair, 0);
+        short fg = -9, bg = -9;
+        colours_of_pair(own.pair, depth, pair_numbering::own_pairs, fg, bg);
+        EXPECT_EQ(fg, white);
+        EXPECT_EQ(bg, black);
+        EXPECT_EQ(look_of_attribute(0x87, depth, pair_numbering::own_pairs).pair, own.pair)
+            << "blink, same colours";
+        EXPECT_EQ(look_of_attribute(0x07, depth, pair_numbering::grey_on_pair0).pair, 0);
+    }
 }
 
 TEST(colours, pairs_are_distinct_per_combination_and_within_range) {
     for (colour_depth depth : {colour_depth::sixteen, colour_depth::eight}) {
-        std::set<short> pairs;
-        for (int a = 0; a < 128; ++a) {
-            cell_look look = look_of_attribute(static_cast<uint8_t>(a), depth);
-            ASSERT_GE(look.pair, 0);
-            ASSERT_LT(look.pair, colour_pairs_needed(depth));
-            pairs.insert(look.pair);
+        for (pair_numbering numbering : both_numberings) {
+            std::set<short> pairs;
+            for (int a = 0; a < 128; ++a) {
+                cell_look look = look_of_attribute(static_cast<uint8_t>(a), depth, numbering);
+                ASSERT_GE(look.pair, numbering == pair_numbering::own_pairs ? 1 : 0);
+                ASSERT_LT(look.pair, colour_pairs_needed(depth, numbering));
+                pairs.insert(look.pair);
+            }
+            int first_pair = numbering == pair_numbering::own_pairs ? 1 : 0;
+            EXPECT_EQ(static_cast<int>(pairs.size()),
+                      colour_pairs_needed(depth, numbering) - first_pair);
         }
-        EXPECT_EQ(static_cast<int>(pairs.size()), colour_pairs_needed(depth));
     }
 }
 
 TEST(colours, eight_colours_make_bright_bold) {
-    cell_look look = look_of_attribute(0x1F, colour_depth::eight);
-    EXPECT_EQ(look.foreground, white);
-    EXPECT_EQ(look.background, blue);
-    EXPECT_TRUE(look.bold);
-    EXPECT_EQ(look.pair, look_of_attribute(0x17, colour_depth::eight).pair);
-    EXPECT_FALSE(look_of_attribute(0x17, colour_depth::eight).bold);
-    EXPECT_EQ(look_of_attribute(0x07, colour_depth::eight).pair, 0);
+    for (pair_numbering numbering : both_numberings) {
+        cell_look look = look_of_attribute(0x1F, colour_depth::eight, numbering);
+        EXPECT_EQ(look.foreground, white);
+        EXPECT_EQ(look.background, blue);
+        EXPECT_TRUE(look.bold);
+        EXPECT_EQ(look.pair, look_of_attribute(0x17, colour_depth::eight, numbering).pair);
+        EXPECT_FALSE(look_of_attribute(0x17, colour_depth::eight, numbering).bold);
+    }
 }
 
 TEST(colours, no_colour_uses_normal_reverse_and_bold) {
@@ -76,7 +101,7 @@ TEST(colours, no_colour_uses_normal_reverse_and_bold) {
         {0x3F, false, true, false},
     };
     for (const auto& c : cases) {
-        cell_look look = look_of_attribute(c.attribute, colour_depth::none);
+        cell_look look = look_of_attribute(c.attribute, colour_depth::none, pair_numbering::own_pairs);
         EXPECT_EQ(look.pair, 0);
         EXPECT_EQ(look.reverse, c.reverse) << std::hex << int(c.attribute);
         EXPECT_EQ(look.bold, c.bold) << std::hex << int(c.attribute);

@@ -92,7 +92,7 @@ TEST_F(presented, sends_only_the_changed_cell) {
     present();
     std::string bytes = sent();
     EXPECT_NE(bytes.find('X'), std::string::npos);
-    EXPECT_LT(bytes.size(), 24u) << "a cursor move and one character, not a repaint";
+    EXPECT_LT(bytes.size(), 40u) << "a cursor move, its colours and one character, not a repaint";
     // Every printable byte sent is the cell's (the rest are escape sequences).
     put_cell(10, 40, 'X', 0x07);
     present();
@@ -154,7 +154,28 @@ TEST_F(presented, attributes_become_pairs_and_blink) {
     EXPECT_EQ(bg, COLOR_BLUE);
     EXPECT_TRUE(attrs & A_BLINK);
     cell_at(5, 7, wc, attrs, pair);
-    EXPECT_EQ(pair, 0);
+    EXPECT_NE(pair, 0) << "grey on black is a pair of its own, not the terminal's default";
+    pair_content(pair, &fg, &bg);
+    EXPECT_EQ(fg, COLOR_WHITE);
+    EXPECT_EQ(bg, COLOR_BLACK);
+}
+
+// Grey on black after another colour is a change of colours, as for any
+// other colour: no reset of every attribute on the way.
+TEST_F(presented, grey_on_black_after_another_colour_is_a_colour_change) {
+    put_cell(8, 10, 'p', 0x17);
+    put_cell(8, 11, 'q', 0x07);
+    put_cell(8, 12, 'r', 0x17);
+    present();
+    std::string bytes = sent();
+    size_t p = bytes.find('p');
+    size_t r = bytes.find('r', p);
+    ASSERT_NE(p, std::string::npos) << bytes;
+    ASSERT_NE(r, std::string::npos) << bytes;
+    std::string between = bytes.substr(p + 1, r - p - 1);
+    EXPECT_NE(between.find("\x1b[40m"), std::string::npos) << "black background set" << between;
+    EXPECT_EQ(between.find("\x1b[m"), std::string::npos) << "no attribute reset: " << between;
+    EXPECT_EQ(between.find("\x1b[39;49m"), std::string::npos) << "nor default colours: " << between;
 }
 
 TEST_F(presented, cursor_is_placed_and_hidden_by_its_shape) {
@@ -197,6 +218,40 @@ TEST_F(presented_8_colours, bright_foreground_is_bold) {
     pair_content(pair, &fg, &bg);
     EXPECT_EQ(fg, COLOR_WHITE);
     EXPECT_EQ(bg, COLOR_BLUE);
+}
+
+// tmux's terminal description: no background colour erase, so a line the
+// terminal scrolls in has the default colours.
+class presented_without_bce : public presented {
+    const char* term_type() override { return "tmux-256color"; }
+};
+
+// After the terminal scrolls the outline rows, the line that comes in is
+// drawn once, not first blanked with spaces; a full repaint likewise clears
+// the screen once rather than writing a screen of spaces before the cells.
+TEST_F(presented_without_bce, scrolled_in_lines_and_repaints_are_not_blanked_first) {
+    ASSERT_EQ(device.depth, colour_depth::sixteen);
+    auto draw_rows_from = [](int first_task) {
+        for (int r = 3; r <= 23; ++r) {
+            char line[96];
+            std::snprintf(line, sizeof line, "\xB3 Task %02d  Write the chapter on resources%*s\xB3",
+                          (first_task + r) % 100, 34, "");
+            for (int c = 1; c <= 80; ++c)
+                put_cell(r, c, static_cast<uint8_t>(line[c - 1]), 0x17);
+        }
+    };
+    fill_screen(' ', 0x17);
+    draw_rows_from(0);
+    invalidate_display();
+    present();
+    std::string repaint = sent();
+    EXPECT_LT(repaint.size(), 2600u) << "each cell once, not a screen of blanks first";
+    draw_rows_from(1);
+    present();
+    std::string scrolled = sent();
+    EXPECT_NE(scrolled.find("Task 24"), std::string::npos) << scrolled;
+    EXPECT_EQ(scrolled.find(std::string(60, ' ')), std::string::npos) << "a blanked line: " << scrolled;
+    EXPECT_LT(scrolled.size(), 200u) << "one scroll and one new line: " << scrolled;
 }
 
 TEST(present_without_terminal, does_nothing) {
