@@ -906,6 +906,153 @@ TEST_P(EveryForm, ShowsItsCatalogueScreenAndEscGivesBackWhatItCovered) {
     }
 }
 
+TEST_F(Forms, AddCommandsRefuseWhatCannotBeAdded) {
+    struct refusal {
+        const char* name;
+        std::vector<key> command;
+        const char* message;
+        int16_t screen_after_close;
+    };
+    const refusal cases[] = {
+        {"task table full", {f9}, "Task list full", screen_outline},
+        {"no resources", {'A', 'T'}, "At least one Resource must be added first", 4},
+        {"resource table full", {'A', 'R'}, "Resource list full", 4},
+        {"project table full", {'A', 'P'}, "Project list full", 4},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_with_plan();
+        if (std::strcmp(c.name, "task table full") == 0) task_capacity = task_count;
+        if (std::strcmp(c.name, "no resources") == 0) resource_count = 0;
+        if (std::strcmp(c.name, "resource table full") == 0) resource_capacity = resource_count;
+        if (std::strcmp(c.name, "project table full") == 0) project_capacity = project_count;
+        const int16_t projects = project_count;
+        for (const key& k : c.command) keys({k});
+        ASSERT_EQ(screen_id, screen_message) << dump();
+        EXPECT_TRUE(screen_contains(c.message)) << dump();
+        keys({'x'});
+        EXPECT_EQ(screen_id, c.screen_after_close) << dump();
+        EXPECT_EQ(project_count, projects);
+        EXPECT_EQ(window_depth(), c.screen_after_close == screen_outline ? 0 : 1)
+            << "no form opened";
+        reset_program_for_test();
+    }
+}
+
+TEST_F(Forms, AddProjectReservesItsSlotAndEscGivesItBack) {
+    start_with_plan();
+    project_capacity = project_count + 1; // the last free slot
+    const int16_t projects = project_count;
+    keys({'A', 'P'});
+    ASSERT_EQ(form_id, form_add_project) << dump();
+    EXPECT_EQ(project_count, projects + 1);
+    keys({esc});
+    EXPECT_EQ(project_count, projects);
+    EXPECT_EQ(screen_id, screen_outline);
+}
+
+TEST_F(Forms, NewTaskStartsUnderTheHighlightedResourceAndProject) {
+    struct placement {
+        const char* name;
+        bool project_outline;
+        int line; // of the outline list
+        const char* resource;
+        const char* project;
+    };
+    // The project outline: LAUNCH, ANN, PLAN, then the "All other" group
+    // (with ANN again, who has no unlinked task).
+    const placement cases[] = {
+        {"resource line", false, 0, "ANN", ""},
+        {"task line", false, 1, "ANN", ""},
+        {"project line", true, 0, "", "LAUNCH"},
+        {"task in the project", true, 2, "ANN", "LAUNCH"},
+        {"all other group", true, 3, "", ""},
+    };
+    for (const placement& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_with_plan();
+        if (c.project_outline) {
+            project_outline_mode = 1;
+            build_outline_list();
+        }
+        keys({key::ext(scan::ctrl_home)});
+        for (int i = 0; i < c.line; ++i) keys({down});
+        ASSERT_EQ(outline_current, c.line) << dump();
+        keys({f9});
+        ASSERT_EQ(form_id, form_add_task) << dump();
+        EXPECT_EQ(text_field(std::span<const char>(edit_buffer + 75, 10)), c.resource);
+        EXPECT_EQ(text_field(std::span<const char>(edit_buffer + 85, 10)), c.project);
+        EXPECT_EQ(std::string(edit_buffer + 105, 2), "50");
+        EXPECT_EQ(edit_buffer[113], 'Y');
+        EXPECT_EQ(std::string(edit_buffer + 114, 6), "122226") << "entered today";
+        keys({esc});
+        reset_program_for_test();
+    }
+}
+
+TEST_F(Forms, AssignmentReportsChooseTheirRecordBeforeThePrintOptions) {
+    struct selection {
+        std::vector<key> command;
+        const char* title;
+        int row;
+        int16_t kind;
+    };
+    const selection cases[] = {
+        {{'P', 'R'}, "RESOURCES", 4, 1},
+        {{'P', 'P'}, "PROJECTS", 5, 2},
+    };
+    for (const selection& c : cases) {
+        SCOPED_TRACE(c.title);
+        start_with_plan();
+        const std::string outline = screen_bytes();
+        for (const key& k : c.command) keys({k});
+        ASSERT_EQ(screen_id, screen_popup) << dump();
+        EXPECT_EQ(text(c.row, 60, static_cast<int>(std::strlen(c.title))), c.title) << dump();
+        EXPECT_EQ(choice_list.item_count, 2) << "the one record and All";
+        EXPECT_EQ(std::string(choice_list.items[1], 10), "All       ");
+        EXPECT_EQ(text(c.row + 1, 60, 3), c.kind == 1 ? "ANN" : "LAU") << dump();
+        keys({esc});
+        EXPECT_EQ(screen_id, screen_outline);
+        EXPECT_TRUE(screen_bytes() == outline) << dump();
+
+        for (const key& k : c.command) keys({k});
+        keys({enter});
+        ASSERT_EQ(form_id, form_printer_options) << dump();
+        EXPECT_EQ(report_kind, c.kind);
+        EXPECT_EQ(c.kind == 1 ? report_resource : report_project, 0);
+        EXPECT_EQ(window_depth(), 2) << "the list is gone; the form and its hint box";
+        keys({esc});
+        reset_program_for_test();
+    }
+}
+
+TEST_F(Forms, EscAtTheOutlineWithUnsavedChangesAsksAndGoesOnAfterEsc) {
+    start_with_plan();
+    file_changed = -1;
+    keys({esc});
+    ASSERT_EQ(form_id, form_exit) << dump();
+    EXPECT_EQ(edit_buffer[0], 'Y');
+    keys({esc});
+    EXPECT_FALSE(quit());
+    EXPECT_EQ(screen_id, screen_outline);
+}
+
+TEST_F(Forms, OpeningFormsPreparesWhatTheirFieldsOffer) {
+    start_with_plan();
+    write_file("LASER.DRV", driver_bytes());
+    keys({'C', 'G'});
+    ASSERT_EQ(form_id, form_general_defaults);
+    ASSERT_EQ(file_list_count, 2) << "the driver list is read when the form opens";
+    EXPECT_STREQ(file_list[0], "EPSON");
+    EXPECT_STREQ(file_list[1], "LASER");
+    keys({esc});
+
+    const std::string path(task_file_path);
+    keys({f3});
+    ASSERT_EQ(form_id, form_load_file);
+    EXPECT_EQ(std::string(core_layer.path_before_load), path);
+}
+
 std::string case_name(const ::testing::TestParamInfo<form_case>& info) {
     return "form_" + std::to_string(info.param.form);
 }
