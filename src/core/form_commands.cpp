@@ -31,7 +31,8 @@ void open_print_options(int16_t kind) {
     std::memcpy(options.port, driver.port, sizeof options.port);
     std::memcpy(options.out_name, driver.out_name, sizeof options.out_name);
     std::memcpy(options.lines_per_page, driver.lines_per_page, sizeof options.lines_per_page);
-    constexpr std::size_t rest = offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
+    constexpr std::size_t rest =
+        offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
     static_assert(rest == sizeof(print_options) - offsetof(print_options, left_margin));
     std::memcpy(options.left_margin, driver.left_margin, rest);
     open_form(form_printer_options, &options, sizeof options);
@@ -60,7 +61,8 @@ void open_print_selection(popup_purpose purpose) {
     }
     popup_texts.emplace_back("All       ");
     popup_items.clear();
-    for (const std::string& text : popup_texts) popup_items.push_back(text.c_str());
+    for (const std::string& text : popup_texts)
+        popup_items.push_back(text.c_str());
 
     close_windows_to_outline();
     choice_list = choice_list_state{};
@@ -239,7 +241,7 @@ void open_exit_form() {
 }
 
 void cmd_add_subtract_hours() {
-    saved_form_state = form_position{field_table,  current_field, cursor_pos, cursor_column,
+    saved_form_state = form_position{field_table, current_field, cursor_pos,  cursor_column,
                                      field_count, form_id,       field_offset};
     std::memcpy(saved_field_bytes, edit_buffer, saved_field_size);
     open_form(form_add_subtract_hours, nullptr, 0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "screen/form_model.h"
 
@@ -26,19 +27,17 @@ struct form_layout {
     // Separator rows: the first is under the title (top + 2).
     int16_t separators[form_separator_limit];
     int16_t separator_count;
-    const form_divider* dividers;
-    int16_t divider_count;
+    std::span<const form_divider> dividers = {};
     const char* title;
     // The calendar forms show their title inverted.
-    bool inverse_title;
-    const form_label* labels;
-    int16_t label_count;
+    bool inverse_title = false;
+    std::span<const form_label> labels = {};
     // Top-left cell of the "EDITING" box; row 0 for a form without one.
-    int16_t hint_row, hint_column;
+    int16_t hint_row = 0, hint_column = 0;
     int16_t role; // colour role of the window
     // Drawn over what is open (the pull-down or the form that opened it)
     // instead of closing every window first.
-    bool keeps_windows;
+    bool keeps_windows = false;
     // Element 0 holds the field count in `row`.
     const field_desc* fields;
 };

@@ -140,10 +140,11 @@ void draw_form_frame(const form_layout& layout) {
     push_framed_window(layout.top, layout.left, layout.bottom, layout.right);
     for (int k = 0; k < layout.separator_count; ++k)
         draw_separator(layout.separators[k], layout.left, layout.right);
-    for (int k = 0; k < layout.divider_count; ++k) draw_divider(layout, layout.dividers[k]);
+    for (const form_divider& divider : layout.dividers)
+        draw_divider(layout, divider);
     if (!layout.inverse_title) put_text_at(layout.top + 1, layout.left + 2, layout.title);
-    for (int k = 0; k < layout.label_count; ++k)
-        put_text_at(layout.labels[k].row, layout.labels[k].column, layout.labels[k].text);
+    for (const form_label& label : layout.labels)
+        put_text_at(label.row, label.column, label.text);
     if (layout.inverse_title) {
         set_role_colours(layout.role, true);
         put_text_at(layout.top + 1, layout.left + 2, layout.title);
@@ -208,7 +209,8 @@ void open_form(int16_t form, const void* source, int size) {
 
     if (source != nullptr) {
         std::memset(edit_buffer, 0, sizeof edit_buffer);
-        std::memcpy(edit_buffer, source, static_cast<std::size_t>(std::clamp(size, 0, edit_buffer_size)));
+        std::memcpy(edit_buffer, source,
+                    static_cast<std::size_t>(std::clamp(size, 0, edit_buffer_size)));
     } else {
         std::memset(edit_buffer, 0, static_cast<std::size_t>(form_buffer_size(layout)));
     }

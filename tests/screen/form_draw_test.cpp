@@ -21,7 +21,10 @@ TEST_F(form_drawing, each_display_kind_shows_its_stored_value) {
         const char* shown;
     } cases[] = {
         {"decimal 6.2", {5, 10, 6, 0, field_kind::decimal, 2}, "  1250", "  12.50"},
-        {"decimal 6.2 empty", {5, 10, 6, 0, field_kind::decimal, 2}, std::string(6, '\0'), "    .  "},
+        {"decimal 6.2 empty",
+         {5, 10, 6, 0, field_kind::decimal, 2},
+         std::string(6, '\0'),
+         "    .  "},
         {"integer of 3", {5, 10, 3, 0, field_kind::decimal, 0}, "  5", "  5"},
         {"date", {5, 10, 6, 0, field_kind::date, 0}, "031527", "03/15/27"},
         {"empty date", {5, 10, 6, 0, field_kind::date, 0}, std::string(6, '\0'), "  /  /  "},
@@ -33,8 +36,12 @@ TEST_F(form_drawing, each_display_kind_shows_its_stored_value) {
         {"status empty", {5, 10, 1, 1, field_kind::active, 0}, "x", "        "},
         {"colour", {5, 10, 1, 1, field_kind::mode, 0}, "C", "COLOR     "},
         {"monochrome", {5, 10, 1, 1, field_kind::mode, 0}, "M", "MONOCHROME"},
-        {"text with unprintable bytes", {5, 10, 6, 0, field_kind::text, 0},
-         std::string("AB\0\x07" "CD", 6), "AB  CD"},
+        {"text with unprintable bytes",
+         {5, 10, 6, 0, field_kind::text, 0},
+         std::string("AB\0\x07"
+                     "CD",
+                     6),
+         "AB  CD"},
     };
     for (const display_case& c : cases) {
         SetUp();
@@ -57,12 +64,12 @@ TEST_F(form_drawing, each_display_kind_shows_its_stored_value) {
 TEST_F(form_drawing, a_divider_joins_the_separators_it_meets_and_the_bottom_border) {
     const field_desc fields[] = {{0, 0, 0, 0, field_kind::text, 0}};
     const form_divider dividers[] = {{20, 7, 15}, {30, 8, 10}};
-    const form_layout layout{5,  10,      15,      40,    {7, 10}, 2,       dividers, 2,
-                             "T", false,   nullptr, 0,     0,       0,       6,        true,
-                             fields};
+    const form_layout layout{5,     10, 15, 40, {7, 10}, 2,    dividers, "T",
+                             false, {}, 0,  0,  6,       true, fields};
     draw_form_frame(layout);
     std::string column;
-    for (int row = 5; row <= 15; ++row) column += ch(row, 20);
+    for (int row = 5; row <= 15; ++row)
+        column += ch(row, 20);
     // Top border, title row, then from the first separator to the bottom.
     EXPECT_EQ(column, std::string("\xC4 \xC2\xB3\xB3\xC5\xB3\xB3\xB3\xB3\xC1"));
     // A divider that starts between separators has no joint there; it ends
