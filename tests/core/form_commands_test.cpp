@@ -877,7 +877,8 @@ TEST_P(EveryForm, ShowsItsCatalogueScreenAndEscGivesBackWhatItCovered) {
     prepare(c.setup);
     const std::string previous = screen_bytes();
     const int depth = window_depth();
-    for (const key& k : c.opener) keys({k});
+    for (const key& k : c.opener)
+        keys({k});
     ASSERT_EQ(screen_id, screen_form) << dump();
     ASSERT_EQ(form_id, c.form);
     expect_form_screen(c, previous);
@@ -927,7 +928,8 @@ TEST_F(Forms, AddCommandsRefuseWhatCannotBeAdded) {
         if (std::strcmp(c.name, "resource table full") == 0) resource_capacity = resource_count;
         if (std::strcmp(c.name, "project table full") == 0) project_capacity = project_count;
         const int16_t projects = project_count;
-        for (const key& k : c.command) keys({k});
+        for (const key& k : c.command)
+            keys({k});
         ASSERT_EQ(screen_id, screen_message) << dump();
         EXPECT_TRUE(screen_contains(c.message)) << dump();
         keys({'x'});
@@ -962,10 +964,8 @@ TEST_F(Forms, NewTaskStartsUnderTheHighlightedResourceAndProject) {
     // The project outline: LAUNCH, ANN, PLAN, then the "All other" group
     // (with ANN again, who has no unlinked task).
     const placement cases[] = {
-        {"resource line", false, 0, "ANN", ""},
-        {"task line", false, 1, "ANN", ""},
-        {"project line", true, 0, "", "LAUNCH"},
-        {"task in the project", true, 2, "ANN", "LAUNCH"},
+        {"resource line", false, 0, "ANN", ""},  {"task line", false, 1, "ANN", ""},
+        {"project line", true, 0, "", "LAUNCH"}, {"task in the project", true, 2, "ANN", "LAUNCH"},
         {"all other group", true, 3, "", ""},
     };
     for (const placement& c : cases) {
@@ -976,7 +976,8 @@ TEST_F(Forms, NewTaskStartsUnderTheHighlightedResourceAndProject) {
             build_outline_list();
         }
         keys({key::ext(scan::ctrl_home)});
-        for (int i = 0; i < c.line; ++i) keys({down});
+        for (int i = 0; i < c.line; ++i)
+            keys({down});
         ASSERT_EQ(outline_current, c.line) << dump();
         keys({f9});
         ASSERT_EQ(form_id, form_add_task) << dump();
@@ -1005,7 +1006,8 @@ TEST_F(Forms, AssignmentReportsChooseTheirRecordBeforeThePrintOptions) {
         SCOPED_TRACE(c.title);
         start_with_plan();
         const std::string outline = screen_bytes();
-        for (const key& k : c.command) keys({k});
+        for (const key& k : c.command)
+            keys({k});
         ASSERT_EQ(screen_id, screen_popup) << dump();
         EXPECT_EQ(text(c.row, 60, static_cast<int>(std::strlen(c.title))), c.title) << dump();
         EXPECT_EQ(choice_list.item_count, 2) << "the one record and All";
@@ -1015,7 +1017,8 @@ TEST_F(Forms, AssignmentReportsChooseTheirRecordBeforeThePrintOptions) {
         EXPECT_EQ(screen_id, screen_outline);
         EXPECT_TRUE(screen_bytes() == outline) << dump();
 
-        for (const key& k : c.command) keys({k});
+        for (const key& k : c.command)
+            keys({k});
         keys({enter});
         ASSERT_EQ(form_id, form_printer_options) << dump();
         EXPECT_EQ(report_kind, c.kind);
