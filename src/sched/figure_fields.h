@@ -13,6 +13,9 @@ void put_fixed_field(std::span<char> field, double scaled);
 // As write_integer_field.
 void put_integer_field(std::span<char> field, long value);
 
+// As read_integer_field, in one pass over the field.
+long read_figure(std::span<const char> field);
+
 // As read_integer_field for a field of up to 2 bytes, the width of every
 // piece of a date and of the end-day fraction.
 long read_short_field(std::span<const char> field);

@@ -42,7 +42,7 @@ label_key key_of(const char* label) {
 
 // A decimal field with two implied decimals, carried in single precision.
 float decimal(std::span<const char> field) {
-    return static_cast<float>(read_decimal_field(field, 2));
+    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
 bool failed() {
@@ -170,7 +170,7 @@ bool compute_task(task_rec& task, const task_start& start, const resource_figure
     const float eff = resource.eff;
     const float rate = resource.rate;
 
-    const float pct = static_cast<float>(read_integer_field(task.percent_complete)) / 100.0f;
+    const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
     const float est = decimal(task.est_working_hours);
     const float worked = decimal(task.act_working_hours) + decimal(task.ot_working_hours);
 
