@@ -311,6 +311,7 @@ TEST_F(engine_reference_test, random_working_sets_calculate_byte_for_byte_as_bef
     int failures = 0;
     for (unsigned seed = 1; seed <= 120; ++seed) {
         SCOPED_TRACE(seed);
+        free_grown_outline_list(); // a project outline may have outgrown its start-up block
         SetUp();
         working_set_generator g(seed);
         make_working_set(g);
@@ -343,6 +344,7 @@ TEST_F(engine_reference_test, random_working_sets_calculate_byte_for_byte_as_bef
                     });
         if (HasFailure()) break;
     }
+    free_grown_outline_list();
     // The sets reach the failures as well as the schedules that fit.
     EXPECT_GT(failures, 10);
     EXPECT_LT(failures, 80);
