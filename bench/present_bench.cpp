@@ -1,7 +1,8 @@
 // Bytes sent to the terminal per change of the screen, QUARN's present()
 // beside a plain ncurses program drawing the same screens: one changed cell,
 // the outline pointer moving, a return to grey on black, a one-line scroll
-// and a Page Down. Counters: "bytes" (QUARN, per change), "ncurses" (the
+// a Page Down, and the task edit form opening over the outline and closing
+// again. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
 // Each case runs on xterm-256color and on tmux-256color (no background
 // colour erase), writing into an in-memory file.
@@ -10,10 +11,14 @@
 // pair per colour combination it meets (pair 0 left alone), every cell of
 // the screen written into stdscr with add_wch-style calls, then refresh(),
 // which sends what differs.
+#include "data/records.h"
+#include "data/tables.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
+#include "screen/form_draw.h"
+#include "screen/windows.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,6 +34,10 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+// From screen/video.h, which cannot be included beside curses.h: both
+// name `box`.
+void select_palette();
+
 namespace {
 
 void put_text(int row, int column, const char* text, uint8_t attribute) {
@@ -42,10 +51,17 @@ void put_text(int row, int column, const char* text, uint8_t attribute) {
 // real outline's do.
 void put_task_row(int row, int n, uint8_t attribute) {
     static const char* const verbs[] = {"Write", "Review", "Test", "Ship", "Plan", "Draw", "Order"};
-    static const char* const things[] = {"the chapter on resources", "supplier contracts",
-                                         "the budget", "site survey", "wiring plans",
-                                         "the first prototype", "customer letters",
-                                         "the test rig", "spare parts", "release notes", "a"};
+    static const char* const things[] = {"the chapter on resources",
+                                         "supplier contracts",
+                                         "the budget",
+                                         "site survey",
+                                         "wiring plans",
+                                         "the first prototype",
+                                         "customer letters",
+                                         "the test rig",
+                                         "spare parts",
+                                         "release notes",
+                                         "a"};
     static const char* const states[] = {"ACTIVE", "HOLD", "DONE", "LATE"};
     char line[160];
     std::snprintf(line, sizeof line, "\xB3 %-8s %-6s %-28s %03d.%02d %02d/%02d/%02d %-6s",
@@ -134,8 +150,8 @@ class plain_program {
 
   private:
     short pair_for(uint8_t attribute) {
-        static constexpr short curses_of_pc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                  COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+        static constexpr short curses_of_pc[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                  COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                   COLOR_YELLOW, COLOR_WHITE};
         int colours = attribute & 0x77;
         if (pairs_[colours] == 0) {
@@ -201,6 +217,7 @@ void measure(benchmark::State& state, const char* term, const change& f) {
     state.counters["ratio"] = reference > 0 ? bytes / reference : 0;
     close_terminal();
     close(in_fd);
+    pop_all_windows(); // a form the last step left open
 }
 
 void one_cell(int step) {
@@ -242,6 +259,25 @@ void page_down(int step) {
         put_task_row(r, r + (step + 1) * 20, 0x17);
 }
 
+// The task edit form drawn over the outline (frame, labels, hint box,
+// values, computed panel), then closed, which gives the outline back.
+void task_form_open_close(int step) {
+    if (step % 2 == 0) {
+        static const char palette[26] = {0, 7,  15, 7,  4, 7, 7, 1,  15, 1,  0, 3, 15,
+                                         1, 14, 1,  11, 1, 0, 7, 15, 0,  15, 4, 0, 3};
+        std::memcpy(config.colour_palette, palette, sizeof palette);
+        config.video_mode[0] = 'C';
+        select_palette();
+        task_rec task{};
+        std::memcpy(task.description, "Write the chapter on resources", 30);
+        std::memcpy(task.est_working_hours, "  1200", 6);
+        std::memcpy(task.date_entered, "120126", 6);
+        open_form(form_edit_task, &task, sizeof task);
+    } else {
+        pop_all_windows();
+    }
+}
+
 void register_cases() {
     struct named_change {
         const char* name;
@@ -253,14 +289,14 @@ void register_cases() {
         {"grey_on_black", grey_on_black_line},
         {"scroll_one_line", scroll_one_line},
         {"page_down", page_down},
+        {"task_form_open_close", task_form_open_close},
     };
     for (const char* term : {"xterm-256color", "tmux-256color"}) {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;
-            benchmark::RegisterBenchmark(name.c_str(), [term, f](benchmark::State& state) {
-                measure(state, term, f);
-            });
+            benchmark::RegisterBenchmark(
+                name.c_str(), [term, f](benchmark::State& state) { measure(state, term, f); });
         }
     }
 }
