@@ -11,12 +11,12 @@
 // pair per colour combination it meets (pair 0 left alone), every cell of
 // the screen written into stdscr with add_wch-style calls, then refresh(),
 // which sends what differs.
-#include "data/records.h"
-#include "data/tables.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
+#include "data/records.h"
+#include "data/tables.h"
 #include "screen/form_draw.h"
 #include "screen/windows.h"
 
@@ -51,17 +51,10 @@ void put_text(int row, int column, const char* text, uint8_t attribute) {
 // real outline's do.
 void put_task_row(int row, int n, uint8_t attribute) {
     static const char* const verbs[] = {"Write", "Review", "Test", "Ship", "Plan", "Draw", "Order"};
-    static const char* const things[] = {"the chapter on resources",
-                                         "supplier contracts",
-                                         "the budget",
-                                         "site survey",
-                                         "wiring plans",
-                                         "the first prototype",
-                                         "customer letters",
-                                         "the test rig",
-                                         "spare parts",
-                                         "release notes",
-                                         "a"};
+    static const char* const things[] = {"the chapter on resources", "supplier contracts",
+                                         "the budget", "site survey", "wiring plans",
+                                         "the first prototype", "customer letters",
+                                         "the test rig", "spare parts", "release notes", "a"};
     static const char* const states[] = {"ACTIVE", "HOLD", "DONE", "LATE"};
     char line[160];
     std::snprintf(line, sizeof line, "\xB3 %-8s %-6s %-28s %03d.%02d %02d/%02d/%02d %-6s",
@@ -150,8 +143,8 @@ class plain_program {
 
   private:
     short pair_for(uint8_t attribute) {
-        static constexpr short curses_of_pc[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                  COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+        static constexpr short curses_of_pc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                                  COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
                                                   COLOR_YELLOW, COLOR_WHITE};
         int colours = attribute & 0x77;
         if (pairs_[colours] == 0) {
@@ -263,8 +256,8 @@ void page_down(int step) {
 // values, computed panel), then closed, which gives the outline back.
 void task_form_open_close(int step) {
     if (step % 2 == 0) {
-        static const char palette[26] = {0, 7,  15, 7,  4, 7, 7, 1,  15, 1,  0, 3, 15,
-                                         1, 14, 1,  11, 1, 0, 7, 15, 0,  15, 4, 0, 3};
+        static const char palette[26] = {0,  7, 15, 7, 4,  7, 7, 1, 15, 1,  0,  3, 15,
+                                         1, 14, 1, 11, 1, 0, 7, 15, 0, 15, 4, 0,  3};
         std::memcpy(config.colour_palette, palette, sizeof palette);
         config.video_mode[0] = 'C';
         select_palette();
@@ -295,8 +288,9 @@ void register_cases() {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;
-            benchmark::RegisterBenchmark(
-                name.c_str(), [term, f](benchmark::State& state) { measure(state, term, f); });
+            benchmark::RegisterBenchmark(name.c_str(), [term, f](benchmark::State& state) {
+                measure(state, term, f);
+            });
         }
     }
 }
