@@ -22,6 +22,11 @@
 
 namespace {
 
+// A record's bytes, for the forms that edit a run of its fields.
+template <typename Record> const char* bytes_of(const Record& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
 // The PRINTER OPTIONS form starts from the loaded driver: the output
 // device, port, file name and page length, then its margins to its pitches.
 void open_print_options(int16_t kind) {
@@ -78,10 +83,6 @@ void open_print_selection(popup_purpose purpose) {
     draw_choice_list(true);
 }
 
-void open_configuration_form(int16_t form, const char* part, int size) {
-    open_form(form, part, size);
-}
-
 } // namespace
 
 void fill_video_form(char* buffer, char mode) {
@@ -101,7 +102,8 @@ void fill_video_form(char* buffer, char mode) {
 
 void cmd_file_load() {
     std::memcpy(core_layer.path_before_load, task_file_path, sizeof task_file_path);
-    open_form(form_load_file, file_identity.file_path,
+    // The path and the name that follows it.
+    open_form(form_load_file, bytes_of(file_identity) + offsetof(file_identity_block, file_path),
               sizeof file_identity.file_path + sizeof file_identity.file_name);
 }
 
@@ -167,9 +169,7 @@ void cmd_add_project() {
 }
 
 void cmd_configure_default_calendar() {
-    open_configuration_form(form_default_calendar,
-                            reinterpret_cast<const char*>(&config.default_settings),
-                            sizeof config.default_settings);
+    open_form(form_default_calendar, &config.default_settings, sizeof config.default_settings);
 }
 
 void cmd_configure_general_defaults() {
@@ -177,12 +177,12 @@ void cmd_configure_general_defaults() {
     constexpr int size = sizeof config.manual_recalc + sizeof config.auto_update +
                          sizeof config.age_warning_level + sizeof config.printer_driver;
     static_assert(size == 13);
-    open_configuration_form(form_general_defaults, config.manual_recalc, size);
+    open_form(form_general_defaults, bytes_of(config) + offsetof(config_image, manual_recalc),
+              size);
 }
 
 void cmd_configure_classifications() {
-    open_configuration_form(form_classifications, config.classifications[0],
-                            sizeof config.classifications);
+    open_form(form_classifications, &config.classifications, sizeof config.classifications);
 }
 
 void cmd_configure_printer() {
@@ -190,8 +190,7 @@ void cmd_configure_printer() {
 }
 
 void cmd_configure_task_fields() {
-    open_configuration_form(form_task_fields, config.task_fields_shown,
-                            sizeof config.task_fields_shown);
+    open_form(form_task_fields, config.task_fields_shown, sizeof config.task_fields_shown);
 }
 
 void cmd_configure_video() {
@@ -201,13 +200,12 @@ void cmd_configure_video() {
 }
 
 void cmd_configure_resource_fields() {
-    open_configuration_form(form_resource_fields, config.resource_fields_shown,
-                            sizeof config.resource_fields_shown);
+    open_form(form_resource_fields, config.resource_fields_shown,
+              sizeof config.resource_fields_shown);
 }
 
 void cmd_configure_project_fields() {
-    open_configuration_form(form_project_fields, config.project_fields_shown,
-                            sizeof config.project_fields_shown);
+    open_form(form_project_fields, config.project_fields_shown, sizeof config.project_fields_shown);
 }
 
 void cmd_print_outline() {
