@@ -39,7 +39,8 @@ void open_print_options(int16_t kind) {
     constexpr std::size_t rest =
         offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
     static_assert(rest == sizeof(print_options) - offsetof(print_options, left_margin));
-    std::memcpy(options.left_margin, driver.left_margin, rest);
+    std::memcpy(reinterpret_cast<char*>(&options) + offsetof(print_options, left_margin),
+                bytes_of(driver) + offsetof(driver_rec, left_margin), rest);
     open_form(form_printer_options, &options, sizeof options);
 }
 
