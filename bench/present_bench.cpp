@@ -3,8 +3,9 @@
 // the outline pointer moving, a return to grey on black, a one-line scroll
 // and a Page Down. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
-// Each case runs on xterm-256color and on tmux-256color (no background
-// colour erase), writing into an in-memory file.
+// Each case runs on xterm-256color, on tmux-256color (no background colour
+// erase) and on screen (8 colours and 64 pairs, tmux's default), writing into
+// an in-memory file.
 //
 // The plain program is what an ordinary ncurses program does: one colour
 // pair per colour combination it meets (pair 0 left alone), every cell of
@@ -254,7 +255,7 @@ void register_cases() {
         {"scroll_one_line", scroll_one_line},
         {"page_down", page_down},
     };
-    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen"}) {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;
