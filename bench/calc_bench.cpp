@@ -2,14 +2,25 @@
 // on a working set at full capacity: 500 tasks, 50 resources, 100 projects,
 // each resource's ten tasks spanning about three years of a Monday-to-Friday
 // calendar with holidays. Also the parts on their own, and the outline list.
+//
+// First of all, the same working set is loaded from its file, calculated
+// and saved side by side in one run, and the times of Calc and Save are
+// printed as ratios of the time of the load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
+#include "data/task_file.h"
 #include "platform/clock.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
@@ -19,20 +30,16 @@
 
 namespace {
 
-std::vector<task_rec> tasks(500);
-std::vector<resource_rec> resources(50);
-std::vector<project_rec> projects(100);
-std::vector<outline_entry> lines(650);
-
 void label(std::span<char> field, const char* prefix, int n) {
     set_text_field(field, (prefix + std::to_string(n)).c_str());
 }
 
 void make_working_set() {
-    task_table = tasks.data();
-    resource_table = resources.data();
-    project_table = projects.data();
-    outline_list = lines.data();
+    free_tables();
+    task_capacity = 500;
+    resource_capacity = 50;
+    project_capacity = 100;
+    allocate_program_tables();
     reset_working_set();
     freeze_clock(0, calendar_date{1990, 1, 3});
     read_today();
@@ -78,14 +85,19 @@ void make_working_set() {
     build_outline_list();
 }
 
+bool calculate_everything() {
+    build_working_calendar();
+    const bool scheduled = recalc_all_tasks();
+    recalc_all_projects();
+    check_conflicts();
+    recalc_pending = 0;
+    return scheduled;
+}
+
 void full_calc(benchmark::State& state) {
     make_working_set();
     for (auto _ : state) {
-        build_working_calendar();
-        if (!recalc_all_tasks()) state.SkipWithError("schedule left the calendar");
-        recalc_all_projects();
-        check_conflicts();
-        recalc_pending = 0;
+        if (!calculate_everything()) state.SkipWithError("schedule left the calendar");
         benchmark::DoNotOptimize(task_table[499].est_end);
     }
 }
@@ -140,6 +152,66 @@ void outline_project_mode(benchmark::State& state) {
 }
 BENCHMARK(outline_project_mode);
 
+struct scratch_directory {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_calc_bench";
+    scratch_directory() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~scratch_directory() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// The median over rounds of the time of one call, in microseconds.
+double median_us(const std::function<bool()>& step) {
+    constexpr int rounds = 21;
+    constexpr int calls = 200;
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int c = 0; c < calls; ++c)
+            if (!step()) return -1;
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count() / calls);
+    }
+    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+    return times[rounds / 2];
+}
+
+// Load, full Calc and save of the same file in one run, the load first so
+// that Calc works on the records as they come from the file.
+void load_calc_save_side_by_side() {
+    scratch_directory scratch;
+    make_working_set();
+    if (!calculate_everything() || !normalise_task_path_from("CALC").ok() ||
+        !save_task_file().ok()) {
+        std::printf("side by side: the working set could not be prepared\n");
+        return;
+    }
+    const double load = median_us([] { return load_task_file().ok(); });
+    const double calc = median_us(calculate_everything);
+    const double save = median_us([] { return save_task_file().ok(); });
+    if (load <= 0 || calc <= 0 || save <= 0) {
+        std::printf("side by side: a step failed\n");
+        return;
+    }
+    std::printf("Full capacity (500 tasks, 50 resources, 100 projects), median of 21 x 200:\n");
+    std::printf("  load       %8.1f us\n", load);
+    std::printf("  full Calc  %8.1f us   %5.2fx the load\n", calc, calc / load);
+    std::printf("  save       %8.1f us   %5.2fx the load\n\n", save, save / load);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    load_calc_save_side_by_side();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,7 +11,7 @@
 
 // Outcome of a file operation: whether it failed while opening (or
 // creating) the file, or later while reading or writing it.
-enum file_result : int {
+enum [[nodiscard]] file_result : int {
     file_ok = 0,
     file_open_failed = 1,
     file_io_failed = 2,

@@ -20,7 +20,9 @@ int slot_of(int base_year, const date_value& d) {
 
 date_value date_of_slot(int base_year, int slot) {
     const int year = base_year + slot / slots_per_year;
-    return date_from_day_number(normalise_date(year, 1, 1).day_number + slot % slots_per_year);
+    const int y = year - 1; // days from 1 January 1970 to 1 January of `year`
+    const int32_t first = 365 * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
+    return date_from_day_number(first + slot % slots_per_year);
 }
 
 // The slot of the calendar day after the one in `slot`, passing over the
@@ -38,6 +40,49 @@ int slot_after(int base_year, const date_value& d) {
     if (slot_in_calendar(s)) return following_slot(base_year, s);
     return slot_of(base_year, date_from_day_number(d.day_number + 1));
 }
+
+// The working days of the calendar counted once, so that an advance by n
+// working days is a lookup instead of a walk over every day: for each slot
+// the number of working days in the slots before it, and the slot of every
+// working day in order. The unused last slot of a common year is never a
+// day. The index keeps a copy of the calendar it was built from and is
+// built again whenever the calendar differs from it.
+class working_day_index {
+  public:
+    void follow(const uint8_t* slots, int base_year) {
+        if (built_ && base_year == base_year_ && std::memcmp(slots, copy_, calendar_slots) == 0)
+            return;
+        std::memcpy(copy_, slots, calendar_slots);
+        base_year_ = base_year;
+        total_ = 0;
+        for (int k = 0; k < calendar_years; ++k) {
+            const int days = year_length(base_year + k);
+            for (int d = 0; d < slots_per_year; ++d) {
+                const int s = k * slots_per_year + d;
+                before_[s] = static_cast<int16_t>(total_);
+                if (d < days && slots[s] != 0) at_[total_++] = static_cast<int16_t>(s);
+            }
+        }
+        built_ = true;
+    }
+
+    // The slot of the count-th working day (1 = the first) at or after slot
+    // `s`; -1 when the calendar has not that many.
+    int nth_from(int s, int64_t count) const {
+        const int64_t k = before_[s] + count - 1;
+        return k < total_ ? at_[k] : -1;
+    }
+
+  private:
+    bool built_ = false;
+    int base_year_ = 0;
+    int total_ = 0;
+    uint8_t copy_[calendar_slots]{};
+    int16_t before_[calendar_slots]{};
+    int16_t at_[calendar_slots]{};
+};
+
+working_day_index working_days;
 
 } // namespace
 
@@ -114,17 +159,24 @@ bool next_working_day(const date_value& from, date_value& out) {
     return next_working_day_on(working_calendar, calendar_base_year, from, out);
 }
 
+void count_working_days() {
+    working_days.follow(working_calendar, calendar_base_year);
+}
+
 bool advance_working_days(date_value& date, int64_t count) {
+    count_working_days();
+    return advance_counted_working_days(date, count);
+}
+
+bool advance_counted_working_days(date_value& date, int64_t count) {
     if (count <= 0) return true;
-    int s = slot_of(calendar_base_year, date);
-    bool first = true;
-    for (int64_t n = 0; n < count; ++n) {
-        s = first ? slot_after(calendar_base_year, date) : following_slot(calendar_base_year, s);
-        first = false;
-        while (slot_in_calendar(s) && working_calendar[s] == 0)
-            s = following_slot(calendar_base_year, s);
-        if (!slot_in_calendar(s)) return false;
-    }
+    // Each step moves to the next day and on to the next working day, so n
+    // steps end on the n-th working day from the day after `date`.
+    const int from = slot_after(calendar_base_year, date);
+    if (!slot_in_calendar(from)) return false;
+    if (count > calendar_slots) return false;
+    const int s = working_days.nth_from(from, count);
+    if (s < 0) return false;
     date = date_of_slot(calendar_base_year, s);
     return true;
 }

@@ -53,3 +53,11 @@ inline bool slot_in_calendar(int slot) {
 // starting day itself is not looked at. False, with `date` unchanged, when
 // the advance would leave the calendar.
 [[nodiscard]] bool advance_working_days(date_value& date, int64_t count);
+
+// The same advance for a run of schedules: count_working_days counts the
+// working days of the calendar as it now is (cheaply when it has not
+// changed), and advance_counted_working_days moves on those counts, which
+// makes an advance by any number of days a lookup. The calendar must not
+// change between the two.
+void count_working_days();
+[[nodiscard]] bool advance_counted_working_days(date_value& date, int64_t count);

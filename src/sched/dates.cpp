@@ -4,6 +4,7 @@
 
 #include "data/fields.h"
 #include "platform/clock.h"
+#include "sched/figure_fields.h"
 
 
 namespace {
@@ -24,6 +25,18 @@ int32_t civil_to_days(int year, int month, int day) {
     const int doy = (153 * mp + 2) / 5 + day - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days before the first of each month in a common year.
+constexpr int days_before_month[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+int month_length(int year, int month) {
+    return days_before_month[month] - days_before_month[month - 1] +
+           (month == 2 && is_leap(year) ? 1 : 0);
 }
 
 bool piece_has_digit(const char* piece) {
@@ -63,11 +76,25 @@ date_value normalise_date(int year, int month, int day) {
 
 bool parse_date(const char* field, date_value& out) {
     if (field[0] == '\0' || !piece_has_digit(field + 4)) return false;
-    const long month = read_integer_field(date_piece(field, 0));
-    const long day = read_integer_field(date_piece(field, 1));
-    const long yy = read_integer_field(date_piece(field, 2));
+    const long month = read_short_field(date_piece(field, 0));
+    const long day = read_short_field(date_piece(field, 1));
+    const long yy = read_short_field(date_piece(field, 2));
     if (month < 0 || day < 0 || yy < 0) return false;
     const int year = static_cast<int>(yy >= 80 ? 1900 + yy : 2000 + yy);
+    if (month >= 1 && month <= 12 && day >= 1 && day <= month_length(year, static_cast<int>(month))) {
+        // A real calendar day needs no normalising: its day of the year and
+        // weekday follow from the month table and the day number.
+        const int m = static_cast<int>(month);
+        date_value d{};
+        d.year = year;
+        d.month = m;
+        d.day = static_cast<int>(day);
+        d.yearday = days_before_month[m - 1] + (m > 2 && is_leap(year) ? 1 : 0) + d.day - 1;
+        d.day_number = civil_to_days(year, m, d.day);
+        d.weekday = static_cast<int>(((d.day_number % 7) + 11) % 7);
+        out = d;
+        return true; // every windowed year is 1980 or later
+    }
     date_value d = normalise_date(year, static_cast<int>(month), static_cast<int>(day));
     if (d.year < first_date_year) return false;
     out = d;

@@ -7,6 +7,7 @@
 #include "data/tables.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
+#include "sched/figure_fields.h"
 #include "sched/outline_list.h"
 #include "sched/schedule.h"
 #include "sched/task_links.h"
@@ -15,7 +16,7 @@ namespace {
 
 // A 5.2 cost field, carried in single precision.
 float cost(std::span<const char> field) {
-    return static_cast<float>(read_decimal_field(field, 2));
+    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
 // True when `end` falls on a later day than `commit`, both stored dates.
@@ -153,7 +154,7 @@ void resource_totals(char* record) {
 }
 
 void check_conflicts() {
-    gather_task_links(links);
+    gather_task_projects(links);
     for (int i = 0; i < outline_count; ++i) {
         if (outline_list[i].kind != outline_kind::task) continue;
         task_rec& task = task_table[outline_list[i].index];

@@ -1,12 +1,15 @@
 #include "sched/schedule.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "data/fields.h"
 #include "data/tables.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
+#include "sched/figure_fields.h"
 #include "sched/outline_list.h"
 
 const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
@@ -23,9 +26,23 @@ bool same_label(const char* a, const char* b) {
     return true;
 }
 
+// A label as the comparison above sees it: its bytes up to the first NUL,
+// the rest zero, so that two labels that compare equal have equal keys.
+struct label_key {
+    char bytes[10];
+    bool operator==(const label_key&) const = default;
+};
+
+label_key key_of(const char* label) {
+    label_key key{};
+    for (int i = 0; i < 10 && label[i] != '\0'; ++i)
+        key.bytes[i] = label[i];
+    return key;
+}
+
 // A decimal field with two implied decimals, carried in single precision.
 float decimal(std::span<const char> field) {
-    return static_cast<float>(read_decimal_field(field, 2));
+    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
 bool failed() {
@@ -33,44 +50,127 @@ bool failed() {
     return false;
 }
 
+// What a task takes from its resource, read once per recalculation.
+struct resource_figures {
+    bool known = false;
+    bool has_start = false;
+    date_value start{};
+    float eff = 100.0f;
+    float rate = 0.0f;
+};
+
+resource_figures figures_of(const resource_rec& resource) {
+    resource_figures f;
+    f.known = true;
+    f.has_start = parse_date(resource.start_date, f.start);
+    f.eff = decimal(resource.sch_task_eff);
+    f.rate = decimal(resource.hourly_rate);
+    return f;
+}
+
+// Per label of a recalculation: the first resource with it and the last
+// task scheduled for it, with that task's end as it was written. Built
+// once per recalculation, so that no task searches the tables.
+struct label_entry {
+    uint32_t pass = 0; // the entry belongs to the recalculation of this number
+    label_key key{};
+    int16_t resource = -1;
+    int16_t last_task = -1;
+    bool end_known = false; // `end` reads back from the stored end exactly
+    date_value end{};
+};
+
+class label_table {
+  public:
+    void begin() {
+        // Room for every label, the table at most half full.
+        const auto labels_at_most = static_cast<size_t>(task_count) + resource_count;
+        size_t size = entries_.empty() ? 1024 : entries_.size();
+        while (size < 2 * labels_at_most + 1)
+            size *= 2;
+        if (size != entries_.size()) entries_.assign(size, label_entry{});
+        if (++pass_ == 0) { // after four thousand million passes, start the numbers again
+            for (auto& e : entries_)
+                e.pass = 0;
+            pass_ = 1;
+        }
+        if (figures_.size() < static_cast<size_t>(resource_count)) figures_.resize(resource_count);
+        for (int r = 0; r < resource_count; ++r) {
+            label_entry& e = entry(resource_table[r].label);
+            if (e.resource < 0) {
+                e.resource = static_cast<int16_t>(r);
+                figures_[r] = figures_of(resource_table[r]);
+            }
+        }
+    }
+
+    label_entry& entry(const char* label) {
+        const label_key key = key_of(label);
+        const size_t mask = entries_.size() - 1;
+        for (size_t h = hash(key) & mask;; h = (h + 1) & mask) {
+            label_entry& e = entries_[h];
+            if (e.pass != pass_) {
+                e = label_entry{};
+                e.pass = pass_;
+                e.key = key;
+                return e;
+            }
+            if (e.key == key) return e;
+        }
+    }
+
+    const resource_figures& figures(int16_t resource) const {
+        static const resource_figures unknown{};
+        return resource < 0 ? unknown : figures_[resource];
+    }
+
+  private:
+    static size_t hash(const label_key& key) {
+        uint32_t h = 2166136261u;
+        for (char c : key.bytes)
+            h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+        return h ^ (h >> 13);
+    }
+    uint32_t pass_ = 0;
+    std::vector<label_entry> entries_;
+    std::vector<resource_figures> figures_;
+};
+
+label_table labels;
+
+// Where a task starts: the end of the resource's previous task, the
+// resource's start date, or today.
+struct task_start {
+    date_value date;
+    double fraction;
+};
+
+task_start start_after(const task_rec* previous, const label_entry* carried,
+                       const resource_figures& resource) {
+    task_start start{today, 0.0};
+    if (previous) {
+        if (carried && carried->end_known)
+            start.date = carried->end;
+        else if (!parse_date(previous->est_end, start.date))
+            start.date = today;
+        start.fraction = static_cast<double>(read_short_field(previous->end_day_fraction)) / 100.0;
+    } else if (resource.known) {
+        start.date = resource.has_start ? resource.start : today;
+    }
+    return start;
+}
+
 // Hours, rates, percentages and costs are single precision and the day
 // count and fraction double, exactly as the stored figures have always been
 // computed: the precision shows in the stored files (13.16 hours at 8.00
-// hours a day are 1.64 days in single precision, 1.65 in double).
-bool compute_task(int16_t index) {
-    task_rec& task = task_table[index];
+// hours a day are 1.64 days in single precision, 1.65 in double). Writes
+// the task's end into `end` when it is scheduled.
+bool compute_task(task_rec& task, const task_start& start, const resource_figures& resource,
+                  date_value& end) {
+    const float eff = resource.eff;
+    const float rate = resource.rate;
 
-    const task_rec* previous = nullptr;
-    for (int j = index - 1; j >= 0; --j) {
-        if (same_label(task_table[j].resource, task.resource)) {
-            previous = &task_table[j];
-            break;
-        }
-    }
-    const resource_rec* resource = nullptr;
-    for (int r = 0; r < resource_count; ++r) {
-        if (same_label(resource_table[r].label, task.resource)) {
-            resource = &resource_table[r];
-            break;
-        }
-    }
-
-    // A task whose resource is unknown, or whose start holds no date, is
-    // scheduled from today; an unknown resource costs nothing and works at
-    // full efficiency.
-    date_value start = today;
-    if (previous) {
-        if (!parse_date(previous->est_end, start)) start = today;
-    } else if (resource) {
-        if (!parse_date(resource->start_date, start)) start = today;
-    }
-    const float eff = resource ? decimal(resource->sch_task_eff) : 100.0f;
-    const float rate = resource ? decimal(resource->hourly_rate) : 0.0f;
-    const double start_fraction =
-        previous ? static_cast<double>(read_integer_field(previous->end_day_fraction)) / 100.0
-                 : 0.0;
-
-    const float pct = static_cast<float>(read_integer_field(task.percent_complete)) / 100.0f;
+    const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
     const float est = decimal(task.est_working_hours);
     const float worked = decimal(task.act_working_hours) + decimal(task.ot_working_hours);
 
@@ -97,38 +197,66 @@ bool compute_task(int16_t index) {
 
     if (day_hours == 0) return false;
     const double days = to_cents(remaining / day_hours);
-    const double total = start_fraction + days;
+    const double total = start.fraction + days;
     if (!std::isfinite(total)) return false;
     const auto whole = static_cast<int64_t>(total);
     const double fraction = total - static_cast<double>(whole);
 
-    date_value end = start;
-    if (whole > 0 && !advance_working_days(end, whole)) return false;
+    end = start.date;
+    if (whole > 0 && !advance_counted_working_days(end, whole)) return false;
 
     // A task whose entry date holds no date has no age.
     long age = 0;
     date_value entered{};
     if (parse_date(task.date_entered, entered)) age = days_between(today, entered);
 
-    write_fixed_field(task.adj_hrs_remaining, remaining * 100);
+    put_fixed_field(task.adj_hrs_remaining, remaining * 100);
     if (age == 0)
         std::memset(task.age, ' ', sizeof task.age); // an age of 0 is stored as blanks
     else
-        write_integer_field(task.age, age);
-    format_date(task.est_start, start);
+        put_integer_field(task.age, age);
+    format_date(task.est_start, start.date);
     format_date(task.est_end, end);
-    write_fixed_field(task.predicted_cost, predicted * 100);
-    write_fixed_field(task.incurred_cost, incurred * 100);
-    write_fixed_field(task.est_final_cost, final_cost * 100);
-    write_fixed_field(task.end_day_fraction, fraction * 100);
+    put_fixed_field(task.predicted_cost, predicted * 100);
+    put_fixed_field(task.incurred_cost, incurred * 100);
+    put_fixed_field(task.est_final_cost, final_cost * 100);
+    put_fixed_field(task.end_day_fraction, fraction * 100);
 
     file_changed = -1;
     return true;
 }
 
+// Schedules one task on its own: the previous task of its resource is the
+// nearest one before it in the table, whatever its figures are.
+bool compute_task_alone(int16_t index) {
+    task_rec& task = task_table[index];
+    const task_rec* previous = nullptr;
+    for (int j = index - 1; j >= 0; --j) {
+        if (same_label(task_table[j].resource, task.resource)) {
+            previous = &task_table[j];
+            break;
+        }
+    }
+    const resource_figures& resource = labels.figures(labels.entry(task.resource).resource);
+    date_value end{};
+    return compute_task(task, start_after(previous, nullptr, resource), resource, end);
+}
+
+// A date reads back from its stored MMDDYY text as itself only in the
+// years of the two-digit window.
+bool reads_back(const date_value& d) {
+    return d.year >= first_date_year && d.year <= last_date_year;
+}
+
+void begin_recalc() {
+    count_working_days();
+    labels.begin();
+}
+
 bool walk_task_lines(int16_t line) {
+    begin_recalc();
     for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == outline_kind::task; ++l)
-        if (!compute_task(outline_list[l].index)) return false;
+        if (!compute_task_alone(outline_list[l].index)) return false;
     return true;
 }
 
@@ -136,13 +264,27 @@ bool walk_task_lines(int16_t line) {
 
 bool schedule_task(int16_t index) {
     if (index < 0 || index >= task_count) return true;
-    return compute_task(index) || failed();
+    begin_recalc();
+    return compute_task_alone(index) || failed();
 }
 
 bool recalc_all_tasks() {
     conflicts_present = 0;
-    for (int16_t i = 0; i < task_count; ++i)
-        if (!compute_task(i)) return failed();
+    begin_recalc();
+    // In table order every task's previous task has just been scheduled:
+    // each label carries the last one and its end, so no task searches.
+    for (int16_t i = 0; i < task_count; ++i) {
+        task_rec& task = task_table[i];
+        label_entry& entry = labels.entry(task.resource);
+        const resource_figures& resource = labels.figures(entry.resource);
+        const task_rec* previous = entry.last_task >= 0 ? &task_table[entry.last_task] : nullptr;
+        date_value end{};
+        if (!compute_task(task, start_after(previous, &entry, resource), resource, end))
+            return failed();
+        entry.last_task = i;
+        entry.end = end;
+        entry.end_known = reads_back(end);
+    }
     return true;
 }
 

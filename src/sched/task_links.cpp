@@ -113,3 +113,15 @@ void gather_task_links(task_links& links) {
         links.linked[fill_at[g]++] = {static_cast<int16_t>(r), t};
     });
 }
+
+void gather_task_projects(task_links& links) {
+    const int np = project_count, nt = task_count;
+    projects_by_label.reset(np);
+    links.project_group.resize(np);
+    for (int p = 0; p < np; ++p)
+        links.project_group[p] = projects_by_label.first_with(
+            project_table[p].label, static_cast<int16_t>(p), project_label);
+    links.task_project.resize(nt);
+    for (int t = 0; t < nt; ++t)
+        links.task_project[t] = projects_by_label.find(task_table[t].project, project_label);
+}

@@ -36,6 +36,9 @@ struct task_links {
 // Fills `links` from the current tables.
 void gather_task_links(task_links& links);
 
+// Fills only project_group and task_project, all the conflict check needs.
+void gather_task_projects(task_links& links);
+
 // Calls f(task index) for every task of resource r, in table order.
 template <class F> void for_each_task_of(const task_links& links, int r, F f) {
     const int g = links.resource_group[r];

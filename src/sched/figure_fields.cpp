@@ -1,0 +1,97 @@
+#include "sched/figure_fields.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "data/fields.h"
+
+namespace {
+
+constexpr long powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr int widest_fast_field = 7;
+
+// Writes `value` right-justified in blanks; false (nothing written) when it
+// does not fit.
+bool put_digits(std::span<char> field, long value, bool negative) {
+    char digits[24];
+    int n = 0;
+    auto magnitude = static_cast<unsigned long>(value < 0 ? -value : value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) digits[n++] = '-';
+    const auto width = static_cast<int>(field.size());
+    if (n > width) return false;
+    std::memset(field.data(), ' ', static_cast<size_t>(width - n));
+    for (int i = 0; i < n; ++i)
+        field[static_cast<size_t>(width - 1 - i)] = digits[i];
+    return true;
+}
+
+// x rounded to the nearest integer, halves to even, for |x| < 2^52: adding
+// and taking away 2^52 leaves no fraction bits, and the addition rounds
+// ties to even. The sign of x stays, -0.4 giving -0.
+double round_half_even(double x) {
+    constexpr double two_to_52 = 4503599627370496.0;
+    return std::signbit(x) ? -((-x + two_to_52) - two_to_52) : (x + two_to_52) - two_to_52;
+}
+
+} // namespace
+
+void put_fixed_field(std::span<char> field, double scaled) {
+    const auto width = static_cast<int>(field.size());
+    if (width < 2 || width > widest_fast_field || !std::isfinite(scaled)) {
+        write_fixed_field(field, scaled);
+        return;
+    }
+    const auto hi = static_cast<double>(powers_of_ten[width] - 1);
+    const auto lo = -static_cast<double>(powers_of_ten[width - 1] - 1);
+    if (scaled > hi) scaled = hi;
+    if (scaled < lo) scaled = lo;
+    // Rounded to nearest, ties to even, as the fixed format rounds; a
+    // negative value that rounds to zero keeps its sign ("-0").
+    const double rounded = round_half_even(scaled);
+    const bool negative = std::signbit(rounded);
+    if (!put_digits(field, static_cast<long>(rounded), negative)) write_fixed_field(field, scaled);
+}
+
+void put_integer_field(std::span<char> field, long value) {
+    const auto width = static_cast<int>(field.size());
+    if (width < 2 || width > widest_fast_field) {
+        write_integer_field(field, value);
+        return;
+    }
+    const long hi = powers_of_ten[width] - 1;
+    const long lo = -(powers_of_ten[width - 1] - 1);
+    if (value > hi) value = hi;
+    if (value < lo) value = lo;
+    if (!put_digits(field, value, value < 0)) write_integer_field(field, value);
+}
+
+long read_figure(std::span<const char> field) {
+    // NUL ends the text; blanks and tabs before the number, then a sign.
+    size_t i = 0;
+    const size_t n = field.size();
+    while (i < n && (field[i] == ' ' || field[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (field[i] == '-' || field[i] == '+')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    while (i < n && field[i] >= '0' && field[i] <= '9') {
+        value = value * 10 + (field[i] - '0');
+        ++i;
+    }
+    return negative ? -value : value;
+}
+
+long read_short_field(std::span<const char> field) {
+    if (field.size() == 2 && field[0] >= '0' && field[0] <= '9' && field[1] >= '0' &&
+        field[1] <= '9')
+        return (field[0] - '0') * 10 + (field[1] - '0');
+    return read_integer_field(field);
+}

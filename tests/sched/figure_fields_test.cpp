@@ -1,0 +1,65 @@
+// The engine's field writers against the data layer's: the same bytes for
+// every width the records use, on halves, negative zeros, values at and past
+// a field's limits, and many random values in single precision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "data/fields.h"
+#include "sched/figure_fields.h"
+
+namespace {
+
+std::string fixed_by(void (*write)(std::span<char>, double), int width, double value) {
+    char field[9] = "########";
+    write(std::span(field, static_cast<size_t>(width)), value);
+    return field;
+}
+
+std::string integer_by(void (*write)(std::span<char>, long), int width, long value) {
+    char field[9] = "########";
+    write(std::span(field, static_cast<size_t>(width)), value);
+    return field;
+}
+
+TEST(figure_fields, fixed_figures_are_written_as_the_data_layer_writes_them) {
+    const double cases[] = {0.0,     -0.0,   0.5,      1.5,     2.5,      -0.4,   -0.5,
+                            -1.5,    99.5,   99.6,     999.5,   -9.4,     -9.6,   -99.5,
+                            1e7,     -1e7,   123456.5, 1e300,   -1e300,   0.49999999999999994,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (int width = 1; width <= 8; ++width)
+        for (double v : cases)
+            EXPECT_EQ(fixed_by(put_fixed_field, width, v), fixed_by(write_fixed_field, width, v))
+                << "width " << width << ", value " << v;
+
+    std::mt19937 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const int width = 2 + i % 6;
+        const float hours = std::uniform_real_distribution<float>(-2e5f, 2e5f)(random);
+        const double scaled = i % 3 ? static_cast<double>(hours * 100) : std::round(hours) / 2;
+        ASSERT_EQ(fixed_by(put_fixed_field, width, scaled), fixed_by(write_fixed_field, width, scaled))
+            << "width " << width << ", value " << scaled;
+    }
+}
+
+TEST(figure_fields, integers_and_short_fields_read_and_write_as_the_data_layer_does) {
+    const long cases[] = {0, 1, -1, 9, 10, -9, -10, 99, 100, 999, 1000, -99, -100, 123456789,
+                          -123456789};
+    for (int width = 1; width <= 8; ++width)
+        for (long v : cases)
+            EXPECT_EQ(integer_by(put_integer_field, width, v), integer_by(write_integer_field, width, v))
+                << "width " << width << ", value " << v;
+
+    const char* pieces[] = {"00", "07", "99", " 7", "7 ", "-1", "+3", "\0" "5", "5\0", "x1", "1x", "  "};
+    for (const char* p : pieces) {
+        const auto piece = std::span(p, 2);
+        EXPECT_EQ(read_short_field(piece), read_integer_field(piece)) << std::string(p, 2);
+    }
+}
+
+} // namespace

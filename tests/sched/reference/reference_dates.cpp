@@ -1,0 +1,103 @@
+// Today's engine, copied unchanged under reference_ names (see reference_engine.h).
+#include "sched/dates.h"
+#include "sched/reference/reference_engine.h"
+
+#include <cmath>
+
+#include "data/fields.h"
+#include "platform/clock.h"
+
+
+namespace {
+
+// A date field is three pieces of two digits: month, day, year.
+constexpr size_t date_piece_width = 2;
+std::span<const char> date_piece(const char* field, int piece) {
+    return std::span(field + date_piece_width * static_cast<size_t>(piece), date_piece_width);
+}
+
+// Days from 1 January 1970 to the given proleptic Gregorian date (month and
+// day in range).
+int32_t civil_to_days(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yoe = year - era * 400;
+    const int mp = (month + 9) % 12; // March = 0
+    const int doy = (153 * mp + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool piece_has_digit(const char* piece) {
+    for (int i = 0; i < 2 && piece[i] != '\0'; ++i)
+        if (piece[i] >= '0' && piece[i] <= '9') return true;
+    return false;
+}
+
+} // namespace
+
+date_value reference_date_from_day_number(int32_t day_number) {
+    const int32_t z = day_number + 719468;
+    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int32_t doe = z - era * 146097;
+    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int32_t mp = (5 * doy + 2) / 153;
+    date_value d{};
+    d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2 ? 1 : 0));
+    d.day_number = day_number;
+    // 1 January 1970 was a Thursday.
+    d.weekday = static_cast<int>(((day_number % 7) + 11) % 7);
+    d.yearday = static_cast<int>(day_number - civil_to_days(d.year, 1, 1));
+    return d;
+}
+
+date_value reference_normalise_date(int year, int month, int day) {
+    // Months roll over into years first, then the day counts from the first
+    // of the resulting month, as the C library's calendar conversion does.
+    int m0 = month - 1;
+    year += m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
+    m0 = ((m0 % 12) + 12) % 12;
+    return reference_date_from_day_number(civil_to_days(year, m0 + 1, 1) + (day - 1));
+}
+
+bool reference_parse_date(const char* field, date_value& out) {
+    if (field[0] == '\0' || !piece_has_digit(field + 4)) return false;
+    const long month = read_integer_field(date_piece(field, 0));
+    const long day = read_integer_field(date_piece(field, 1));
+    const long yy = read_integer_field(date_piece(field, 2));
+    if (month < 0 || day < 0 || yy < 0) return false;
+    const int year = static_cast<int>(yy >= 80 ? 1900 + yy : 2000 + yy);
+    date_value d = reference_normalise_date(year, static_cast<int>(month), static_cast<int>(day));
+    if (d.year < first_date_year) return false;
+    out = d;
+    return true;
+}
+
+bool reference_date_is_valid(const char* field) {
+    date_value d{};
+    if (!reference_parse_date(field, d)) return false;
+    const long month = read_integer_field(date_piece(field, 0));
+    const long day = read_integer_field(date_piece(field, 1));
+    const long yy = read_integer_field(date_piece(field, 2));
+    return d.month == month && d.day == day && d.year % 100 == yy && d.year <= last_date_year;
+}
+
+void reference_format_date(char* field, const date_value& date) {
+    const int parts[3] = {date.month, date.day, ((date.year % 100) + 100) % 100};
+    for (int i = 0; i < 3; ++i) {
+        field[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);
+        field[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+}
+
+int32_t reference_days_between(const date_value& later, const date_value& earlier) {
+    return later.day_number - earlier.day_number;
+}
+
+double reference_to_cents(double x) {
+    return std::floor((x + 0.005) * 100.0) / 100.0;
+}
+

@@ -1,0 +1,117 @@
+// Today's engine, copied unchanged under reference_ names (see reference_engine.h).
+#include "sched/reference/reference_task_links.h"
+#include "sched/reference/reference_engine.h"
+
+#include <cstring>
+
+#include "data/tables.h"
+
+namespace {
+
+// An open-addressing table from a 10-byte label to the first record that
+// holds it, at most half full.
+class label_index {
+  public:
+    void reset(int count) {
+        size_t size = 64;
+        while (size < static_cast<size_t>(count) * 2 + 1)
+            size *= 2;
+        slots_.assign(size, -1);
+    }
+
+    // Returns the first index stored under `key`, or stores `index` under
+    // it and returns that.
+    int16_t first_with(const char* key, int16_t index, const char* (*label_of)(int16_t)) {
+        for (size_t h = hash(key);; h = (h + 1) & (slots_.size() - 1)) {
+            const int16_t at = slots_[h];
+            if (at < 0) {
+                slots_[h] = index;
+                return index;
+            }
+            if (std::memcmp(label_of(at), key, 10) == 0) return at;
+        }
+    }
+    int16_t find(const char* key, const char* (*label_of)(int16_t)) const {
+        for (size_t h = hash(key);; h = (h + 1) & (slots_.size() - 1)) {
+            const int16_t at = slots_[h];
+            if (at < 0) return -1;
+            if (std::memcmp(label_of(at), key, 10) == 0) return at;
+        }
+    }
+
+  private:
+    size_t hash(const char* key) const {
+        uint32_t h = 2166136261u;
+        for (int i = 0; i < 10; ++i)
+            h = (h ^ static_cast<uint8_t>(key[i])) * 16777619u;
+        return (h ^ (h >> 15)) & (slots_.size() - 1);
+    }
+    std::vector<int16_t> slots_;
+};
+
+const char* resource_label(int16_t r) {
+    return resource_table[r].label;
+}
+const char* project_label(int16_t p) {
+    return project_table[p].label;
+}
+
+label_index resources_by_label;
+label_index projects_by_label;
+std::vector<int32_t> fill_at;
+
+} // namespace
+
+void reference_gather_task_links(reference_task_links& links) {
+    const int nr = resource_count, np = project_count, nt = task_count;
+
+    resources_by_label.reset(nr);
+    links.resource_group.resize(nr);
+    for (int r = 0; r < nr; ++r)
+        links.resource_group[r] = resources_by_label.first_with(
+            resource_table[r].label, static_cast<int16_t>(r), resource_label);
+
+    projects_by_label.reset(np);
+    links.project_group.resize(np);
+    for (int p = 0; p < np; ++p)
+        links.project_group[p] = projects_by_label.first_with(
+            project_table[p].label, static_cast<int16_t>(p), project_label);
+
+    // The resource group of each task (-1 none), then a counting sort that
+    // keeps table order within each group.
+    std::vector<int16_t>& owner = links.task_project; // used as scratch first
+    owner.resize(nt);
+    links.group_start.assign(nr + 1, 0);
+    for (int t = 0; t < nt; ++t) {
+        owner[t] = resources_by_label.find(task_table[t].resource, resource_label);
+        if (owner[t] >= 0) ++links.group_start[owner[t] + 1];
+    }
+    for (int g = 0; g < nr; ++g)
+        links.group_start[g + 1] += links.group_start[g];
+    links.tasks.resize(links.group_start[nr]);
+    fill_at.assign(links.group_start.begin(), links.group_start.begin() + nr);
+    for (int t = 0; t < nt; ++t)
+        if (owner[t] >= 0) links.tasks[fill_at[owner[t]]++] = static_cast<int16_t>(t);
+
+    for (int t = 0; t < nt; ++t)
+        owner[t] = projects_by_label.find(task_table[t].project, project_label);
+
+    // The project groups, filled in outline order by a second counting sort.
+    links.linked_start.assign(np + 2, 0);
+    const auto each_link = [&](auto f) {
+        for (int r = 0; r < nr; ++r) {
+            reference_for_each_task_of(links, r, [&](int16_t t) {
+                if (owner[t] >= 0) f(owner[t], r, t);
+                if (task_table[t].project[0] == '\0') f(np, r, t);
+            });
+        }
+    };
+    each_link([&](int g, int, int16_t) { ++links.linked_start[g + 1]; });
+    for (int g = 0; g <= np; ++g)
+        links.linked_start[g + 1] += links.linked_start[g];
+    links.linked.resize(links.linked_start[np + 1]);
+    fill_at.assign(links.linked_start.begin(), links.linked_start.begin() + np + 1);
+    each_link([&](int g, int r, int16_t t) {
+        links.linked[fill_at[g]++] = {static_cast<int16_t>(r), t};
+    });
+}

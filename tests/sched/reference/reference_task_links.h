@@ -1,0 +1,51 @@
+// Which tasks belong to which resource and which project, worked out in one
+// pass over the tables, so that the outline list and the project roll-up do
+// not compare every task with every resource and every project. Labels are
+// compared over all 10 bytes, as the outline and the roll-up compare them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct reference_task_links {
+    // Per resource: the first resource with the same label (itself when its
+    // label is unique), which keys the task groups below.
+    std::vector<int16_t> resource_group;
+    // Tasks of each resource group in table order: those of group g are
+    // tasks[group_start[g] .. group_start[g + 1] - 1].
+    std::vector<int32_t> group_start;
+    std::vector<int16_t> tasks;
+    // Per task: the first project whose label equals the task's project,
+    // -1 when none does.
+    std::vector<int16_t> task_project;
+    // Per project: the first project with the same label.
+    std::vector<int16_t> project_group;
+    // The tasks linked to each project group, as the project outline lists
+    // them: for each resource in table order, its tasks in table order.
+    // Group g (a project_group value) is linked[linked_start[g] ..
+    // linked_start[g + 1] - 1]; group project_count holds the tasks without
+    // a project (first byte NUL), the "All other" group.
+    struct resource_task {
+        int16_t resource;
+        int16_t task;
+    };
+    std::vector<int32_t> linked_start;
+    std::vector<resource_task> linked;
+};
+
+// Fills `links` from the current tables.
+void reference_gather_task_links(reference_task_links& links);
+
+// Calls f(task index) for every task of resource r, in table order.
+template <class F> void reference_for_each_task_of(const reference_task_links& links, int r, F f) {
+    const int g = links.resource_group[r];
+    for (int32_t i = links.group_start[g]; i < links.group_start[g + 1]; ++i)
+        f(links.tasks[i]);
+}
+
+// Calls f(resource index, task index) for every task of project group g
+// (project_count for the tasks without a project), in outline order.
+template <class F> void reference_for_each_linked(const reference_task_links& links, int g, F f) {
+    for (int32_t i = links.linked_start[g]; i < links.linked_start[g + 1]; ++i)
+        f(links.linked[i].resource, links.linked[i].task);
+}
