@@ -4,8 +4,9 @@
 // a Page Down, and the task edit form opening over the outline and closing
 // again. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
-// Each case runs on xterm-256color and on tmux-256color (no background
-// colour erase), writing into an in-memory file.
+// Each case runs on xterm-256color, on tmux-256color (no background colour
+// erase) and on screen (8 colours and 64 pairs, tmux's default), writing into
+// an in-memory file.
 //
 // The plain program is what an ordinary ncurses program does: one colour
 // pair per colour combination it meets (pair 0 left alone), every cell of
@@ -284,7 +285,7 @@ void register_cases() {
         {"page_down", page_down},
         {"task_form_open_close", task_form_open_close},
     };
-    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen"}) {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;

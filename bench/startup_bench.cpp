@@ -163,15 +163,17 @@ struct figures {
 // same state of the machine.
 void measure(const std::vector<std::string>& a, const std::vector<std::string>& b, figures& fa,
              figures& fb) {
-    // The first screen's size varies by a few bytes from run to run (the
-    // clock's digits), so the clock stops a little before the smallest seen.
+    // The first screen's size varies from run to run (the clock's digits
+    // change how the cursor is moved), so the clock stops a little before
+    // the smallest seen: a run that came out shorter would otherwise be
+    // timed to the clock's next redraw, a second later.
     size_t target_a = SIZE_MAX, target_b = SIZE_MAX;
     for (int i = 0; i < 5; ++i) {
         target_a = std::min(target_a, run_in_pty(a, 0).bytes);
         target_b = std::min(target_b, run_in_pty(b, 0).bytes);
     }
-    target_a -= std::min<size_t>(target_a - 1, 16);
-    target_b -= std::min<size_t>(target_b - 1, 16);
+    target_a -= std::min<size_t>(target_a - 1, 128);
+    target_b -= std::min<size_t>(target_b - 1, 128);
     std::vector<double> times_a, sizes_a, times_b, sizes_b;
     for (int i = 0; i < runs; ++i) {
         run_result ra = run_in_pty(a, target_a);

@@ -1,5 +1,6 @@
 #include "data/task_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -42,12 +43,6 @@ std::string default_directory() {
     std::string cwd = current_directory();
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     return static_cast<int>(cwd.size()) <= path_width ? cwd : std::string("./");
-}
-
-size_t records_size(int projects, int resources, int tasks) {
-    return sizeof(project_rec) * static_cast<size_t>(projects) +
-           sizeof(resource_rec) * static_cast<size_t>(resources) +
-           sizeof(task_rec) * static_cast<size_t>(tasks);
 }
 
 file_outcome failure(file_status status, const char* message, int error_number = 0) {
@@ -164,7 +159,7 @@ file_outcome save_task_file() {
     return {};
 }
 
-bool read_task_file_counts(const std::string& bytes, task_file_counts& counts) {
+bool read_task_file_counts(std::string_view bytes, task_file_counts& counts) {
     // The counts are written as "%3.3d" three times, so each is a field of
     // exactly three characters. A field holds a number only when it is
     // blanks followed by at least one digit up to its end: anything else
@@ -194,50 +189,85 @@ bool read_task_file_counts(const std::string& bytes, task_file_counts& counts) {
     return true;
 }
 
+namespace {
+
+// One table's part that a load overwrites, and what it held before. The
+// records are read straight into the tables, so the file never has a copy
+// of its own in memory; what they overwrite is kept first, so that a file
+// found short or unreadable part way still leaves the working set exactly as
+// it was. A part that was all zeros (the empty tables at start-up) is
+// remembered as such and costs no copy.
+struct overwritten_part {
+    char* at = nullptr;
+    size_t size = 0;
+    bool was_zero = true;
+    std::vector<char> old;
+
+    void keep(void* table, size_t bytes) {
+        at = static_cast<char*>(table);
+        size = bytes;
+        was_zero = std::all_of(at, at + size, [](char c) { return c == 0; });
+        if (!was_zero) old.assign(at, at + size);
+    }
+    void put_back() const {
+        if (size == 0) return;
+        if (was_zero)
+            std::memset(at, 0, size);
+        else
+            std::memcpy(at, old.data(), size);
+    }
+};
+
+} // namespace
+
 file_outcome load_task_file() {
-    // Enough for the largest file the tables can take, with room for blanks
-    // around the counts; anything longer is refused for its counts anyway.
-    const size_t limit =
-        head_size + 4096 + records_size(project_capacity, resource_capacity, task_capacity);
-    std::string bytes;
     int error_number = 0;
     hard_error_flag = 0;
-    file_result result = read_file(task_file_path, bytes, limit, error_number);
-    if (result == file_open_failed) {
+    file_reader reader;
+    if (open_for_reading(task_file_path, reader, error_number) != file_ok) {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
     }
-    task_file_counts counts;
-    const char* refusal = nullptr;
-    if (result != file_ok)
-        refusal = msg_cant_open_file;
-    else if (!read_task_file_counts(bytes, counts))
-        refusal = msg_damaged_file;
-    else if (counts.projects > project_capacity || counts.resources > resource_capacity ||
-             counts.tasks > task_capacity)
-        refusal = msg_file_too_large;
-    else if (bytes.size() - counts.description_at <
-             head_size - 9 + records_size(counts.projects, counts.resources, counts.tasks))
-        refusal = msg_damaged_file;
-    if (refusal != nullptr) {
-        // Nothing has been copied: the working set is as it was.
+    auto read_failed = [&error_number] {
         clear_file_identity();
-        if (result != file_ok) return failure(file_status::failed, refusal, error_number);
-        return failure(file_status::refused, refusal);
+        return failure(file_status::failed, msg_cant_open_file, error_number);
+    };
+    // Nothing has been copied when a refusal is found: the working set is
+    // as it was.
+    auto refused = [](const char* message) {
+        clear_file_identity();
+        return failure(file_status::refused, message);
+    };
+
+    char head[head_size];
+    size_t got = 0;
+    if (read_from(reader, head, sizeof head, got, error_number) != file_ok) return read_failed();
+    task_file_counts counts;
+    if (!read_task_file_counts(std::string_view(head, got), counts))
+        return refused(msg_damaged_file);
+    if (counts.projects > project_capacity || counts.resources > resource_capacity ||
+        counts.tasks > task_capacity)
+        return refused(msg_file_too_large);
+    if (got < sizeof head) return refused(msg_damaged_file);
+
+    overwritten_part parts[3];
+    parts[0].keep(project_table, sizeof(project_rec) * static_cast<size_t>(counts.projects));
+    parts[1].keep(resource_table, sizeof(resource_rec) * static_cast<size_t>(counts.resources));
+    parts[2].keep(task_table, sizeof(task_rec) * static_cast<size_t>(counts.tasks));
+    for (const overwritten_part& part : parts) {
+        if (part.size == 0) continue;
+        file_result result = read_from(reader, part.at, part.size, got, error_number);
+        if (result != file_ok || got < part.size) {
+            for (const overwritten_part& p : parts)
+                p.put_back();
+            return result != file_ok ? read_failed() : refused(msg_damaged_file);
+        }
     }
 
-    const char* p = bytes.data() + counts.description_at;
+    const char* p = head + counts.description_at;
     std::memcpy(file_identity.file_description, p, sizeof file_identity.file_description);
     p += sizeof file_identity.file_description;
     std::memcpy(&file_settings, p, sizeof file_settings);
-    p += sizeof file_settings;
-    auto copy_records = [&p](void* table, size_t size) {
-        if (size > 0) std::memcpy(table, p, size);
-        p += size;
-    };
-    copy_records(project_table, sizeof(project_rec) * static_cast<size_t>(counts.projects));
-    copy_records(resource_table, sizeof(resource_rec) * static_cast<size_t>(counts.resources));
-    copy_records(task_table, sizeof(task_rec) * static_cast<size_t>(counts.tasks));
     project_count = static_cast<int16_t>(counts.projects);
     resource_count = static_cast<int16_t>(counts.resources);
     task_count = static_cast<int16_t>(counts.tasks);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "data/file_outcome.h"
 
@@ -83,4 +84,4 @@ struct task_file_counts {
     int tasks = 0;
     size_t description_at = 0;
 };
-[[nodiscard]] bool read_task_file_counts(const std::string& bytes, task_file_counts& counts);
+[[nodiscard]] bool read_task_file_counts(std::string_view bytes, task_file_counts& counts);

@@ -213,9 +213,8 @@ std::string resolve_existing_name(const std::string& path) {
     return best.empty() ? path : directory + best;
 }
 
-file_result read_file(const std::string& path, std::string& bytes, size_t limit,
-                      int& error_number) {
-    bytes.clear();
+file_result open_for_reading(const std::string& path, file_reader& reader, int& error_number) {
+    close_reading(reader);
     error_number = 0;
     std::string name = resolve_existing_name(path);
     // Non-blocking, so that a FIFO under the name cannot hang the program.
@@ -235,22 +234,58 @@ file_result read_file(const std::string& path, std::string& bytes, size_t limit,
         ::close(fd);
         return file_open_failed;
     }
-    bytes.reserve(std::min(static_cast<size_t>(st.st_size), limit));
-    char chunk[16384];
-    while (bytes.size() < limit) {
-        size_t want = std::min(sizeof chunk, limit - bytes.size());
-        ssize_t n = sys_read(fd, chunk, want);
+    reader.fd = fd;
+    reader.size = static_cast<size_t>(st.st_size);
+    return file_ok;
+}
+
+file_result read_from(file_reader& reader, void* into, size_t size, size_t& got,
+                      int& error_number) {
+    got = 0;
+    error_number = 0;
+    char* p = static_cast<char*>(into);
+    while (got < size) {
+        ssize_t n = sys_read(reader.fd, p + got, size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             error_number = errno;
-            ::close(fd);
-            bytes.clear();
             return file_io_failed;
         }
         if (n == 0) break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
-    ::close(fd);
+    return file_ok;
+}
+
+void close_reading(file_reader& reader) {
+    if (reader.fd >= 0) ::close(reader.fd);
+    reader.fd = -1;
+    reader.size = 0;
+}
+
+file_reader::~file_reader() {
+    close_reading(*this);
+}
+
+file_result read_file(const std::string& path, std::string& bytes, size_t limit,
+                      int& error_number) {
+    bytes.clear();
+    file_reader reader;
+    file_result result = open_for_reading(path, reader, error_number);
+    if (result != file_ok) return result;
+    bytes.reserve(std::min(reader.size, limit));
+    char chunk[4096];
+    while (bytes.size() < limit) {
+        size_t got = 0;
+        result = read_from(reader, chunk, std::min(sizeof chunk, limit - bytes.size()), got,
+                           error_number);
+        if (result != file_ok) {
+            bytes.clear();
+            return result;
+        }
+        if (got == 0) break;
+        bytes.append(chunk, got);
+    }
     return file_ok;
 }
 

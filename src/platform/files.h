@@ -35,6 +35,24 @@ std::string resolve_existing_name(const std::string& path);
 // case) into `bytes`. On failure `error_number` holds the errno.
 file_result read_file(const std::string& path, std::string& bytes, size_t limit, int& error_number);
 
+// An existing regular file (found ignoring case) read piece by piece
+// straight into the caller's memory: open_for_reading opens it (its size at
+// that moment in `size`), read_from reads until `size` bytes have arrived or
+// the file ends (`got` says how many), and the reader closes the file when
+// it ends. On failure `error_number` holds the errno.
+struct file_reader {
+    int fd = -1;
+    size_t size = 0;
+    file_reader() = default;
+    file_reader(const file_reader&) = delete;
+    file_reader& operator=(const file_reader&) = delete;
+    ~file_reader();
+};
+file_result open_for_reading(const std::string& path, file_reader& reader, int& error_number);
+file_result read_from(file_reader& reader, void* into, size_t size, size_t& got,
+                      int& error_number);
+void close_reading(file_reader& reader);
+
 // Lists the regular files of `directory` ("" for the current directory)
 // whose extension (after the last '.') equals `extension` ignoring case.
 // Each name is reduced to its part before the first '.', cut to 8

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <functional>
 
-// calloc(count, size) unless the test hook says this request fails.
+// A zero-filled block of count x size bytes (nullptr when memory is short or
+// the test hook says this request fails). Large blocks get pages of their
+// own that become resident only as they are written.
 void* table_calloc(size_t count, size_t size);
 void table_free(void* block);
 

@@ -158,4 +158,74 @@ TEST_F(TaskFile, FileListIsSortedByByteValueAndHoldsAtMostFifty) {
     EXPECT_STREQ(file_list[49], "F145");
 }
 
+// The records are read straight into the tables: a file that turns out short
+// or unreadable part way through them must still leave every byte of the
+// tables as it was, whether they held a file, were empty, or held records
+// past their counts from an earlier file.
+TEST_F(TaskFile, ALoadFailingPartWayThroughTheRecordsLeavesTheTablesAsTheyWere) {
+    // The file to load: three projects, four resources and six tasks, each
+    // patterned differently from the working sets below.
+    project_count = 3;
+    resource_count = 4;
+    task_count = 6;
+    for (int i = 0; i < 3; ++i)
+        fill_record(project_table[i], 70 + i);
+    for (int i = 0; i < 4; ++i)
+        fill_record(resource_table[i], 80 + i);
+    for (int i = 0; i < 6; ++i)
+        fill_record(task_table[i], 90 + i);
+    name_file("OTHER");
+    ASSERT_TRUE(save_task_file().ok());
+    const std::string other = file_bytes(dir + "/OTHER.TSK");
+    const size_t resources_at = 580 + 3 * sizeof(project_rec);
+    put_file(dir + "/CUT1.TSK", other.substr(0, resources_at + 10));
+    put_file(dir + "/CUT2.TSK", other.substr(0, other.size() - 1));
+
+    enum class tables_hold { a_file, nothing, records_past_the_counts };
+    struct failure_case {
+        const char* file;
+        int failing_read; // 0: none, the file is cut; 2-4: projects, resources, tasks
+        file_status status;
+    };
+    const failure_case failures[] = {
+        {"OTHER", 2, file_status::failed},
+        {"OTHER", 3, file_status::failed},
+        {"OTHER", 4, file_status::failed},
+        {"CUT1", 0, file_status::refused},
+        {"CUT2", 0, file_status::refused},
+    };
+    for (tables_hold held :
+         {tables_hold::a_file, tables_hold::nothing, tables_hold::records_past_the_counts}) {
+        for (const failure_case& c : failures) {
+            reset_working_set();
+            if (held != tables_hold::nothing) make_working_set();
+            if (held == tables_hold::records_past_the_counts)
+                project_count = resource_count = task_count = 0;
+            const working_set before = working_set::take();
+            clear_file_faults();
+            if (c.failing_read != 0) inject_file_fault(file_call::read, EIO, c.failing_read - 1);
+            name_file(c.file);
+            const file_outcome outcome = load_task_file();
+            const std::string where =
+                std::string(c.file) + " read " + std::to_string(c.failing_read) + " tables " +
+                std::to_string(static_cast<int>(held));
+            EXPECT_EQ(outcome.status, c.status) << where;
+            EXPECT_TRUE(working_set::take() == before) << where;
+            EXPECT_EQ(file_identity.file_name[0], '?') << where;
+        }
+    }
+
+    // The same file read without a fault: every record arrives.
+    clear_file_faults();
+    reset_working_set();
+    make_working_set();
+    name_file("OTHER");
+    ASSERT_TRUE(load_task_file().ok());
+    EXPECT_EQ(file_call_count(file_call::read), 4) << "the head and one read per table";
+    EXPECT_EQ(project_count, 3);
+    EXPECT_EQ(resource_count, 4);
+    EXPECT_EQ(task_count, 6);
+    EXPECT_EQ(task_file_image(), other);
+}
+
 } // namespace
