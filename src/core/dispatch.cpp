@@ -1,11 +1,13 @@
 // The dispatcher and the commands of the menus, message boxes and files.
 #include "core/dispatch.h"
 
+#include "core/field_commands.h"
 #include "core/file_commands.h"
 #include "core/form_commands.h"
 #include "core/program.h"
 #include "core/recalc_commands.h"
 #include "data/tables.h"
+#include "entry/field_entry.h"
 #include "print/spool.h"
 #include "sched/outline_list.h"
 #include "sched/projects.h"
@@ -74,7 +76,7 @@ void cmd_message_close() {
         close_windows_to_outline();
         set_cursor_visible(0);
     } else if (screen_id == screen_form) {
-        reenter_field();
+        enter_field(field_arrival::other);
     }
 }
 
@@ -167,8 +169,8 @@ struct command_entry {
     command_handler handler;
 };
 
-// Every command that has a handler today. Field editing, choice lists,
-// committing forms and the rest of the outline editing join as they arrive.
+// Every command that has a handler today. Committing forms and the rest of
+// the outline editing join as they arrive.
 const command_entry command_table[] = {
     {command::file_load, cmd_file_load},
     {command::file_details, cmd_file_details},
@@ -190,6 +192,18 @@ const command_entry command_table[] = {
     {command::select_popup, cmd_select_popup},
     {command::add_subtract_hours, cmd_add_subtract_hours},
     {command::escape, cmd_escape},
+    {command::next_field, cmd_next_field},
+    {command::previous_field, cmd_previous_field},
+    {command::first_field, cmd_first_field},
+    {command::last_field, cmd_last_field},
+    {command::cursor_right, cmd_cursor_right},
+    {command::cursor_left, cmd_cursor_left},
+    {command::type_character, cmd_type_character},
+    {command::delete_character, cmd_delete_character},
+    {command::backspace, cmd_backspace},
+    {command::field_home, cmd_field_home},
+    {command::field_end, cmd_field_end},
+    {command::decimal_point, cmd_decimal_point},
     {command::menu_show, cmd_menu_show},
     {command::menu_close, cmd_menu_close},
     {command::menu_down, cmd_menu_down},

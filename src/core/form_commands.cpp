@@ -9,6 +9,7 @@
 #include "data/driver_file.h"
 #include "data/records.h"
 #include "data/tables.h"
+#include "entry/field_entry.h"
 #include "print/spool.h"
 #include "sched/dates.h"
 #include "sched/outline_list.h"
@@ -85,21 +86,6 @@ void open_print_selection(popup_purpose purpose) {
 }
 
 } // namespace
-
-void fill_video_form(char* buffer, char mode) {
-    std::memset(buffer, 0, video_form_size);
-    buffer[0] = mode;
-    const char* palette = mode == 'C' ? config.colour_palette : config.mono_palette;
-    for (int role = 0; role < 13; ++role) {
-        const int foreground = static_cast<unsigned char>(palette[2 * role]);
-        const int background = static_cast<unsigned char>(palette[2 * role + 1]);
-        char* group = buffer + 1 + 16 * role;
-        std::memcpy(group, colour_names[(foreground > 7 ? foreground - 8 : foreground) & 7], 7);
-        std::memcpy(group + 7, colour_names[(background > 7 ? background - 8 : background) & 7], 7);
-        group[14] = foreground > 7 ? 'Y' : 'N';
-        group[15] = background > 7 ? 'Y' : 'N';
-    }
-}
 
 void cmd_file_load() {
     std::memcpy(core_layer.path_before_load, task_file_path, sizeof task_file_path);
@@ -246,15 +232,6 @@ void cmd_add_subtract_hours() {
     open_form(form_add_subtract_hours, nullptr, 0);
 }
 
-void reenter_field() {
-    if (current_field_desc() == nullptr) return;
-    cursor_pos = 0;
-    cursor_column = 0;
-    field_offset = field_offset_of(current_field);
-    set_cursor_visible(1);
-    place_field_cursor();
-}
-
 void cmd_escape() {
     if (screen_id == screen_popup) {
         close_windows_to_outline();
@@ -273,7 +250,7 @@ void cmd_escape() {
         std::memcpy(edit_buffer, saved_field_bytes, saved_field_size);
         pop_window();
         screen_id = screen_form;
-        reenter_field();
+        enter_field(field_arrival::other);
         return;
     }
     if (form_id == form_add_project) --project_count;

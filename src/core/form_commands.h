@@ -36,11 +36,3 @@ void open_exit_form();
 void cmd_add_subtract_hours();
 // Esc in a form, a choice list over it, or a pop-up list.
 void cmd_escape();
-// Back into the current field after a message box over the form.
-void reenter_field();
-
-// The video form's buffer: the mode, then for each colour role its
-// foreground and background names and the bright and blink switches, as
-// the palette of that mode holds them.
-constexpr int video_form_size = 209;
-void fill_video_form(char* buffer, char mode);
