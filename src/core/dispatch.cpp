@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "core/recalc_commands.h"
 #include "data/tables.h"
+#include "entry/choice_tables.h"
 #include "entry/field_entry.h"
 #include "print/spool.h"
 #include "sched/outline_list.h"
@@ -204,6 +205,9 @@ const command_entry command_table[] = {
     {command::field_home, cmd_field_home},
     {command::field_end, cmd_field_end},
     {command::decimal_point, cmd_decimal_point},
+    {command::next_choice, cmd_next_choice},
+    {command::previous_choice, cmd_previous_choice},
+    {command::select_choice, cmd_select_choice},
     {command::menu_show, cmd_menu_show},
     {command::menu_close, cmd_menu_close},
     {command::menu_down, cmd_menu_down},

@@ -41,7 +41,7 @@ void draw_choice_list(bool keep_selection) {
     if (!keep_selection && choice_field_contents != nullptr) field = choice_field_contents();
     if (field != nullptr)
         for (int k = 0; k < l.item_count; ++k)
-            if (std::strncmp(l.items[k], field, static_cast<size_t>(l.item_width)) == 0)
+            if (std::memcmp(l.items[k], field, static_cast<size_t>(l.item_width)) == 0)
                 l.selected = static_cast<int16_t>(k);
 
     int longest = static_cast<int>(std::strlen(l.title));
@@ -65,19 +65,28 @@ void draw_choice_list(bool keep_selection) {
     set_cursor(l.row, l.column + 2);
     put_string(l.title);
 
-    for (int j = 0; j <= l.height - 3; ++j) {
-        int k = l.first_visible + j;
-        if (k >= l.item_count) break;
-        set_role_colours(k == l.selected ? role_choice_pointer : role_choice_normal, false);
-        set_cursor(l.row + 1 + j, l.column + 1);
-        put_char(' ');
-        put_item(l.items[k], l.item_width, l.width - 4);
-        put_char(' ');
-    }
+    draw_choice_items();
     draw_choice_arrows();
 
     if (screen_id == screen_choice) set_cursor_visible(1);
     if (choice_place_cursor != nullptr) choice_place_cursor();
+}
+
+void draw_choice_item(int k) {
+    const choice_list_state& l = choice_list;
+    const int line = k - l.first_visible;
+    if (k < 0 || k >= l.item_count || line < 0 || line > l.height - 3) return;
+    set_role_colours(k == l.selected ? role_choice_pointer : role_choice_normal, false);
+    set_cursor(l.row + 1 + line, l.column + 1);
+    put_char(' ');
+    put_item(l.items[k], l.item_width, l.width - 4);
+    put_char(' ');
+}
+
+void draw_choice_items() {
+    const choice_list_state& l = choice_list;
+    for (int j = 0; j <= l.height - 3; ++j)
+        draw_choice_item(l.first_visible + j);
 }
 
 void draw_choice_arrows() {

@@ -25,13 +25,18 @@ extern choice_list_state choice_list;
 // Hooks set by the data-entry forms. `choice_field_contents` returns the
 // current form field's bytes (at least item_width of them, NUL padded), or
 // nullptr when no form field applies; draw_choice_list then selects the last
-// item equal to it. `choice_place_cursor` puts the cursor back in the
-// current form field after the list is drawn. Either may be empty.
+// item whose first item_width bytes, NULs included, equal the field's.
+// `choice_place_cursor` puts the cursor back in the current form field after
+// the list is drawn. Either may be empty.
 extern const char* (*choice_field_contents)();
 extern void (*choice_place_cursor)();
 
 // Pushes a window for the list and draws it. Unless `keep_selection` is set,
 // the selection follows the current form field's contents.
 void draw_choice_list(bool keep_selection);
+// Redraws item k (when it is on a line shown), in the pointer colours when
+// it is the selection; or every line of items, after a scroll.
+void draw_choice_item(int k);
+void draw_choice_items();
 // Redraws the two scroll indicators on the right border.
 void draw_choice_arrows();
