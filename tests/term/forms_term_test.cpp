@@ -1,5 +1,6 @@
 // The data-entry forms in a real terminal: the task add form opened from
-// F9 over the outline and left with Esc.
+// F9 over the outline, typed into, its Classification chosen from its
+// table, and left with Esc.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,7 @@ std::vector<std::string> rows_above_status(term_session& t) {
     return rows;
 }
 
-TEST(forms_terminal, task_add_form_opens_from_f9_and_esc_gives_the_outline_back) {
+TEST(forms_terminal, task_add_form_from_f9_typed_into_with_a_choice_table_and_left_with_esc) {
     SKIP_WITHOUT_TMUX();
     std::string dir = work_dir_with_config("task_add_form");
     task_fixture f;
@@ -60,13 +61,37 @@ TEST(forms_terminal, task_add_form_opens_from_f9_and_esc_gives_the_outline_back)
         << row << "," << column;
     EXPECT_TRUE(visible);
 
+    // Typing into Description and Label, then Classification's table: the
+    // blank item, then the configured classes; Down twice is "Design".
+    term.send_text("Ship it");
+    term.send_keys({"Tab"});
+    term.send_text("SHIP");
+    term.send_keys({"Tab", "Tab"});
+    ASSERT_TRUE(term.wait_for_text("CLASSES")) << term.screen_dump();
+    EXPECT_NE(term.row(9).find("Ship it"), std::string::npos) << term.screen_dump();
+    EXPECT_NE(term.row(10).find("SHIP"), std::string::npos);
+    EXPECT_NE(term.row(13).find("Development"), std::string::npos) << term.screen_dump();
+    term.send_keys({"Down", "Down", "Enter"});
+    // Selecting goes on to Resource, whose table opens in turn.
+    ASSERT_TRUE(term.wait_for_text("RESOURCES")) << term.screen_dump();
+    EXPECT_NE(term.row(12).find("Classification  Design "), std::string::npos)
+        << term.screen_dump();
+    ASSERT_TRUE(term.wait_for([&](term_session& t) {
+        t.cursor(row, column, visible);
+        return row == 10 && column == 57;
+    })) << "the cursor waits in Resource: "
+        << row << "," << column;
+
     term.send_keys({"Escape"});
     ASSERT_TRUE(term.wait_for([&](term_session& t) { return rows_above_status(t) == outline; }))
         << term.screen_dump();
+    // Typing in the add form marked the file changed, so Esc at the outline
+    // asks before leaving; Esc there goes back to the outline.
     term.send_keys({"Escape"});
-    int status = -1;
-    ASSERT_TRUE(term.wait_for_exit(status)) << term.screen_dump();
-    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(term.wait_for_text("Changes made. Save changes?")) << term.screen_dump();
+    term.send_keys({"Escape"});
+    ASSERT_TRUE(term.wait_for([&](term_session& t) { return rows_above_status(t) == outline; }))
+        << term.screen_dump();
 }
 
 } // namespace
