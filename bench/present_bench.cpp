@@ -1,8 +1,9 @@
 // Bytes sent to the terminal per change of the screen, QUARN's present()
 // beside a plain ncurses program drawing the same screens: one changed cell,
 // the outline pointer moving, a return to grey on black, a one-line scroll
-// a Page Down, and the task edit form opening over the outline and closing
-// again. Counters: "bytes" (QUARN, per change), "ncurses" (the
+// a Page Down, the task edit form opening over the outline and closing
+// again, and Tab and Shift-Tab in that form moving between its first two
+// fields. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
 // Each case runs on xterm-256color, on tmux-256color (no background colour
 // erase) and on screen (8 colours and 64 pairs, tmux's default), writing into
@@ -18,6 +19,7 @@
 #include "platform/terminal_device.h"
 #include "data/records.h"
 #include "data/tables.h"
+#include "core/field_commands.h"
 #include "screen/form_draw.h"
 #include "screen/windows.h"
 
@@ -168,8 +170,13 @@ using change = std::function<void(int step)>;
 constexpr int reference_steps = 64;
 
 // The plain program's bytes per change over the first steps of a change.
-double plain_bytes_per_change(const char* term, const change& f) {
+// What is on the screen before the changes are counted: the sample screen,
+// and whatever a change starts from (may be empty).
+using setup = void (*)();
+
+double plain_bytes_per_change(const char* term, const change& f, setup before) {
     draw_sample_screen();
+    if (before != nullptr) before();
     plain_program plain(term);
     plain.draw();
     off_t total = 0;
@@ -180,11 +187,13 @@ double plain_bytes_per_change(const char* term, const change& f) {
     return static_cast<double>(total) / reference_steps;
 }
 
-void measure(benchmark::State& state, const char* term, const change& f) {
+void measure(benchmark::State& state, const char* term, const change& f, setup prepare) {
     setenv("LC_ALL", "C.UTF-8", 1);
-    double reference = plain_bytes_per_change(term, f);
+    double reference = plain_bytes_per_change(term, f, prepare);
+    pop_all_windows();
 
     draw_sample_screen();
+    if (prepare != nullptr) prepare();
     byte_sink sink;
     int in_fd = open("/dev/null", O_RDONLY);
     std::string message;
@@ -254,21 +263,36 @@ void page_down(int step) {
 }
 
 // The task edit form drawn over the outline (frame, labels, hint box,
-// values, computed panel), then closed, which gives the outline back.
+// values, computed panel).
+void open_task_form() {
+    static const char palette[26] = {0,  7, 15, 7, 4,  7, 7, 1, 15, 1,  0,  3, 15,
+                                     1, 14, 1, 11, 1, 0, 7, 15, 0, 15, 4, 0,  3};
+    std::memcpy(config.colour_palette, palette, sizeof palette);
+    config.video_mode[0] = 'C';
+    select_palette();
+    task_rec task{};
+    std::memcpy(task.description, "Write the chapter on resources", 30);
+    std::memcpy(task.label, "CHAPTER", 7);
+    std::memcpy(task.est_working_hours, "  1200", 6);
+    std::memcpy(task.date_entered, "120126", 6);
+    open_form(form_edit_task, &task, sizeof task);
+}
+
+// The form opened, then closed, which gives the outline back.
 void task_form_open_close(int step) {
     if (step % 2 == 0) {
-        static const char palette[26] = {0,  7, 15, 7, 4,  7, 7, 1, 15, 1,  0,  3, 15,
-                                         1, 14, 1, 11, 1, 0, 7, 15, 0, 15, 4, 0,  3};
-        std::memcpy(config.colour_palette, palette, sizeof palette);
-        config.video_mode[0] = 'C';
-        select_palette();
-        task_rec task{};
-        std::memcpy(task.description, "Write the chapter on resources", 30);
-        std::memcpy(task.est_working_hours, "  1200", 6);
-        std::memcpy(task.date_entered, "120126", 6);
-        open_form(form_edit_task, &task, sizeof task);
+        open_task_form();
     } else {
         pop_all_windows();
+    }
+}
+
+// Tab from Description to Label and Shift-Tab back: only the cursor moves.
+void task_form_tab(int step) {
+    if (step % 2 == 0) {
+        cmd_next_field();
+    } else {
+        cmd_previous_field();
     }
 }
 
@@ -276,6 +300,7 @@ void register_cases() {
     struct named_change {
         const char* name;
         change f;
+        setup before = nullptr;
     };
     const named_change changes[] = {
         {"one_cell", one_cell},
@@ -284,13 +309,15 @@ void register_cases() {
         {"scroll_one_line", scroll_one_line},
         {"page_down", page_down},
         {"task_form_open_close", task_form_open_close},
+        {"task_form_tab", task_form_tab, open_task_form},
     };
     for (const char* term : {"xterm-256color", "tmux-256color", "screen"}) {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;
-            benchmark::RegisterBenchmark(name.c_str(), [term, f](benchmark::State& state) {
-                measure(state, term, f);
+            setup before = c.before;
+            benchmark::RegisterBenchmark(name.c_str(), [term, f, before](benchmark::State& state) {
+                measure(state, term, f, before);
             });
         }
     }
