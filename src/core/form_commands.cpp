@@ -43,6 +43,9 @@ void open_print_options(int16_t kind) {
     std::memcpy(reinterpret_cast<char*>(&options) + offsetof(print_options, left_margin),
                 bytes_of(driver) + offsetof(driver_rec, left_margin), rest);
     open_form(form_printer_options, &options, sizeof options);
+    // Unlike the other forms this one enters its first field at once, so
+    // the output device table is open from the start.
+    enter_field(field_arrival::other);
 }
 
 // The pop-up list of what an assignment report covers: every record's

@@ -42,7 +42,8 @@ enum class before { outline, line_down, hours, exit, video };
 // One row of an expected screen: the characters as a terminal shows them
 // ('~' where the screen must be as it was before the form opened), and
 // per cell the colour role: l labels and frame, f entry fields, p computed
-// values, h hint box (and the hours pop-up), i the inverted title.
+// values, h hint box (and the hours pop-up, and a choice table), i the
+// inverted title, s the selected item of a choice table.
 struct expected_row {
     const char* text;
     const char* roles;
@@ -465,7 +466,7 @@ const form_case form_cases[] = {
         {"└─────────────────────────────────────────────────────────────────────┘",
          "lllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllllll"},
     }},
-    {"print options: F8", 12, before::outline, {f8}, 3, 25, {
+    {"print options: F8, its OUT DEVICE table open", 12, before::outline, {f8}, 3, 25, {
         {"~~~~~~~~~~~~~~~~~~~┌─EDITING───────────────────┐",
          "~~~~~~~~~~~~~~~~~~~hhhhhhhhhhhhhhhhhhhhhhhhhhhhh"},
         {"~~~~~~~~~~~~~~~~~~~│ F2 to keep, Esc to cancel │",
@@ -474,18 +475,18 @@ const form_case form_cases[] = {
          "lllllllllllllllllllhhhhhhhhhhhhhhhhhhhhhhhhhhhhh"},
         {"│ PRINTER OPTIONS            │~~~~~~~~~~~~~~~~~~",
          "llllllllllllllllllllllllllllll~~~~~~~~~~~~~~~~~~"},
-        {"├────────────────────────────┤~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllllllllllllll~~~~~~~~~~~~~~~~~~"},
-        {"│ Output Device   Printer    │~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllffffffffffll~~~~~~~~~~~~~~~~~~"},
-        {"│ Port                  LPT1 │~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllllllllffffll~~~~~~~~~~~~~~~~~~"},
-        {"│ Output File Name  REPORT   │~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllllffffffffll~~~~~~~~~~~~~~~~~~"},
-        {"│ Lines Per Page          66 │~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllllllllllffll~~~~~~~~~~~~~~~~~~"},
-        {"│ Left Margin             10 │~~~~~~~~~~~~~~~~~~",
-         "llllllllllllllllllllllllllffll~~~~~~~~~~~~~~~~~~"},
+        {"├───────────────────┌─OUT DEVICE─┐~~~~~~~~~~~~~~",
+         "llllllllllllllllllllhhhhhhhhhhhhhh~~~~~~~~~~~~~~"},
+        {"│ Output Device   Pr│ Printer    │~~~~~~~~~~~~~~",
+         "llllllllllllllllllffhssssssssssssh~~~~~~~~~~~~~~"},
+        {"│ Port              │ Screen     │~~~~~~~~~~~~~~",
+         "llllllllllllllllllllhhhhhhhhhhhhhh~~~~~~~~~~~~~~"},
+        {"│ Output File Name  │ Print File │~~~~~~~~~~~~~~",
+         "llllllllllllllllllllhhhhhhhhhhhhhh~~~~~~~~~~~~~~"},
+        {"│ Lines Per Page    │ ASCII Data │~~~~~~~~~~~~~~",
+         "llllllllllllllllllllhhhhhhhhhhhhhh~~~~~~~~~~~~~~"},
+        {"│ Left Margin       └────────────┘~~~~~~~~~~~~~~",
+         "llllllllllllllllllllhhhhhhhhhhhhhh~~~~~~~~~~~~~~"},
         {"│ Top Margin               3 │~~~~~~~~~~~~~~~~~~",
          "llllllllllllllllllllllllllffll~~~~~~~~~~~~~~~~~~"},
         {"│ Bottom Margin            3 │~~~~~~~~~~~~~~~~~~",
@@ -831,6 +832,8 @@ class Forms : public screen_test {
             return role_attribute(role_choice_normal);
         case 'i':
             return role_attribute(role_form_labels, true);
+        case 's':
+            return role_attribute(role_choice_pointer);
         default:
             ADD_FAILURE() << "no role '" << role << "'";
             return 0;
@@ -879,7 +882,8 @@ TEST_P(EveryForm, ShowsItsCatalogueScreenAndEscGivesBackWhatItCovered) {
     const int depth = window_depth();
     for (const key& k : c.opener)
         keys({k});
-    ASSERT_EQ(screen_id, screen_form) << dump();
+    // The print options form enters its first field, whose table opens.
+    ASSERT_EQ(screen_id, c.form == form_printer_options ? screen_choice : screen_form) << dump();
     ASSERT_EQ(form_id, c.form);
     expect_form_screen(c, previous);
     EXPECT_EQ(current_field, 1);
@@ -1023,7 +1027,8 @@ TEST_F(Forms, AssignmentReportsChooseTheirRecordBeforeThePrintOptions) {
         ASSERT_EQ(form_id, form_printer_options) << dump();
         EXPECT_EQ(report_kind, c.kind);
         EXPECT_EQ(c.kind == 1 ? report_resource : report_project, 0);
-        EXPECT_EQ(window_depth(), 2) << "the list is gone; the form and its hint box";
+        EXPECT_EQ(window_depth(), 3)
+            << "the list is gone; the form, its hint box and its output device table";
         keys({esc});
         reset_program_for_test();
     }

@@ -251,7 +251,7 @@ TEST_F(ChoiceTables, PrintOptionsTablesFollowTheSelectedDevice) {
     start_plan();
     keys({f8});
     ASSERT_EQ(form_id, form_printer_options) << dump();
-    keys({key::ext(scan::pgdn), tab}); // back round to field 1
+    ASSERT_EQ(screen_id, screen_choice) << "the form enters its first field as it opens";
     ASSERT_EQ(current_field, 1);
     ASSERT_STREQ(choice_list.title, "OUT DEVICE");
     EXPECT_EQ(choice_list.row, 7);
