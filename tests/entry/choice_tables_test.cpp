@@ -1,8 +1,7 @@
 // The choice tables over form fields and the pop-up lists outside forms,
 // driven by the keys a person presses: where a table opens and how big it
 // is, which item it starts on, scrolling, what selecting copies and where
-// the cursor goes next, and the form actions that run on arriving in a
-// field (the file forms' path and file list, the video form's colours).
+// the cursor goes next.
 #include "entry/choice_tables.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/fields.h"
 #include "data/tables.h"
 #include "harness/screen_test.h"
-#include "harness/task_fixture.h"
+#include "entry/entry_fixture.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "print/spool.h"
@@ -27,70 +25,10 @@
 
 namespace {
 
-const key tab = key(static_cast<char>(9));
-const key esc = key(static_cast<char>(27));
-const key enter = key(static_cast<char>(13));
-const key up = key::ext(scan::up);
-const key down = key::ext(scan::down);
+using namespace entry_test;
 const key f8 = key::ext(scan::f8);
-const key f9 = key::ext(scan::f9);
 
-std::string nuls(int n) {
-    return std::string(static_cast<size_t>(n), '\0');
-}
-
-class ChoiceTables : public screen_test {
-  protected:
-    static std::string label_of(int k) {
-        return std::string("R") + static_cast<char>('0' + k / 10) + static_cast<char>('0' + k % 10);
-    }
-
-    // `resources` resources R00, R01, ...; the one task belongs to
-    // `task_resource` and to the project LAUNCH when there is one.
-    void start_plan(int resources = 1, int task_resource = 0, bool with_project = true) {
-        write_config(test_config());
-        task_fixture f;
-        for (int k = 0; k < resources; ++k) {
-            f.add_resource(label_of(k).c_str(), "Someone", "122126");
-        }
-        if (with_project) {
-            f.add_project("LAUNCH", "Launch");
-            f.add_project("RUN", "Run");
-        }
-        task_owner_ = task_resource;
-        task_rec& t = f.add_task(label_of(task_resource).c_str(), "PLAN", "Write the plan", "   800",
-                                 with_project ? "LAUNCH" : "");
-        set_text_field(t.classification, "SUPPORT");
-        write_file("PLAN.TSK", f.bytes());
-        start("PLAN");
-    }
-
-    // The task edit form of the one task, on the line after its resource.
-    void open_task_edit_form() {
-        keys({key::ext(scan::ctrl_home)});
-        for (int k = 0; k <= task_owner_; ++k)
-            keys({down});
-        keys({enter});
-        ASSERT_EQ(form_id, form_edit_task) << dump();
-    }
-
-    void go_to_field(int n) {
-        for (int k = 0; k < 60 && current_field != n; ++k)
-            keys({tab});
-        ASSERT_EQ(current_field, n) << dump();
-    }
-
-    std::string field_value(int n) const {
-        return std::string(edit_buffer + field_offset_of(static_cast<int16_t>(n)),
-                           static_cast<size_t>(field_table[n].length));
-    }
-
-    int task_owner_ = 0;
-
-    std::string item(int k) const {
-        return std::string(choice_list.items[k], static_cast<size_t>(choice_list.item_width));
-    }
-};
+class ChoiceTables : public entry_fixture {};
 
 TEST_F(ChoiceTables, ALongListIsCutAtRow23AndScrollsWithTheSelection) {
     start_plan(30, 20);
@@ -271,70 +209,21 @@ TEST_F(ChoiceTables, PrintOptionsTablesFollowTheSelectedDevice) {
     EXPECT_EQ(choice_list.item_count, 4) << "the loaded driver has no pitches of its own";
 }
 
-TEST_F(ChoiceTables, TheLoadFormOffersTheTaskFilesOfThePathTyped) {
+TEST_F(ChoiceTables, TheDriverFormOffersItsOwnPitchesAmongTheFonts) {
     start_plan();
-    std::filesystem::create_directory(dir() + "/sub");
-    write_file("sub/BETA.TSK", "");
-    write_file("sub/ALPHA.TSK", "");
-    std::filesystem::create_directory(dir() + "/none");
-    keys({key::ext(scan::f3)});
-    ASSERT_EQ(form_id, form_load_file) << dump();
-    std::memset(edit_buffer, 0, 48);
-    std::memcpy(edit_buffer, "sub", 3);
-    keys({tab});
-    EXPECT_EQ(field_value(1), "sub/" + nuls(36)) << "the path as normalising made it";
-    EXPECT_EQ(field_value(2), "????????") << "no name yet";
-    ASSERT_EQ(screen_id, screen_choice) << dump();
-    EXPECT_STREQ(choice_list.title, "FILES");
-    ASSERT_EQ(choice_list.item_count, 2);
-    EXPECT_EQ(std::string(choice_list.items[0]), "ALPHA");
-    EXPECT_EQ(std::string(choice_list.items[1]), "BETA");
-    keys({down, enter});
-    EXPECT_EQ(field_value(2), "BETA" + nuls(4));
-    EXPECT_EQ(current_field, 1);
-    EXPECT_EQ(std::string(task_file_path), "sub/BETA.TSK");
-
-    std::memset(edit_buffer, 0, 40);
-    std::memcpy(edit_buffer, "none", 4);
-    keys({tab});
-    ASSERT_EQ(screen_id, screen_message) << dump();
-    EXPECT_TRUE(screen_contains("No file(s) matching path & filename")) << dump();
-    keys({'x'});
-    EXPECT_EQ(screen_id, screen_form);
-    EXPECT_EQ(current_field, 1) << "back on the path";
-    std::filesystem::remove_all(dir() + "/sub");
-    std::filesystem::remove_all(dir() + "/none");
-}
-
-TEST_F(ChoiceTables, TheFileDetailsFormNamesAnUnnamedFile) {
-    start_plan();
-    keys({'E', 'F'});
-    ASSERT_EQ(form_id, form_file_details) << dump();
-    std::memset(edit_buffer + 80, 0, 8);
-    keys({tab});
-    EXPECT_EQ(field_value(3), "????????");
-    EXPECT_EQ(text(field_table[3].row, field_table[3].column, 8), "????????") << dump();
-}
-
-TEST_F(ChoiceTables, ChangingTheVideoModeShowsTheColoursOfTheOtherPalette) {
-    start_plan();
-    keys({'C', 'V'});
-    ASSERT_EQ(form_id, form_video) << dump();
-    ASSERT_EQ(edit_buffer[0], 'C');
-    const config_image c = test_config();
-    keys({'m'});
-    EXPECT_EQ(current_field, 2) << "one character: on to the next field";
-    EXPECT_EQ(edit_buffer[0], 'M');
-    ASSERT_EQ(screen_id, screen_choice) << "the first FGND field has its table" << dump();
-    EXPECT_STREQ(choice_list.title, "COLORS");
-    EXPECT_EQ(choice_list.row, 10);
-    EXPECT_EQ(choice_list.column, 60);
-    EXPECT_EQ(choice_list.item_count, 8);
-    const int fg = static_cast<unsigned char>(c.mono_palette[0]);
-    EXPECT_EQ(std::string(edit_buffer + 1, 7),
-              std::string(choice_list.items[fg > 7 ? fg - 8 : fg], 7))
-        << "the first role's foreground from the monochrome palette";
-    EXPECT_EQ(edit_buffer[15], fg > 7 ? 'Y' : 'N');
+    set_text_field(driver.user_pitch[1].name, "Italic");
+    keys({'C', 'S'});
+    ASSERT_EQ(form_id, form_printer_driver) << dump();
+    go_to_field(14);
+    ASSERT_STREQ(choice_list.title, "FONTS");
+    EXPECT_EQ(choice_list.row, 8) << "field - 6";
+    EXPECT_EQ(choice_list.column, 66);
+    ASSERT_EQ(choice_list.item_count, 5) << "the four pitches and the named one";
+    EXPECT_EQ(item(4), "Italic" + nuls(4));
+    keys({down, down, down, down, enter});
+    EXPECT_EQ(field_value(14), "Italic" + nuls(4));
+    EXPECT_EQ(current_field, 15);
+    EXPECT_STREQ(choice_list.title, "FONTS") << "Detail has the same table";
 }
 
 TEST_F(ChoiceTables, PopUpListsMoveTheirSelectionToo) {
