@@ -189,6 +189,22 @@ TEST_F(FieldEditing, PlusInTheHoursFieldOfTheEditFormOpensTheHoursPopUp) {
     EXPECT_EQ(std::string(edit_buffer + field_offset, 6), nuls(6)) << "O.T. hours untouched";
 }
 
+TEST_F(FieldEditing, TheInsToggleSwitchesBetweenTypeoverAndInsert) {
+    start_plan();
+    open_task_form(true);
+    go_to_field(2);
+    set_shift_state_for_test(0x80); // Ins pressed once
+    idle();
+    ASSERT_EQ(insert_mode, -1);
+    keys({'X'});
+    EXPECT_EQ(field_value(2), "XPLAN" + nuls(5));
+    set_shift_state_for_test(0x00); // and again
+    idle();
+    ASSERT_EQ(insert_mode, 0);
+    keys({'Y'});
+    EXPECT_EQ(field_value(2), "XYLAN" + nuls(5));
+}
+
 TEST_F(FieldEditing, EditsMarkTheFormTheFileAndProgressAsTheFormRequires) {
     start_plan();
     open_task_form(true);
