@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "sched/dates.h"
@@ -81,6 +85,24 @@ TEST(dates, days_between_counts_calendar_days) {
     // Across the spring and autumn clock changes: whole days, never short.
     EXPECT_EQ(days_between(d(2024, 4, 1), d(2024, 3, 1)), 31);
     EXPECT_EQ(days_between(d(2024, 11, 1), d(2024, 10, 1)), 31);
+}
+
+TEST(dates, to_cents_is_the_floor_formula_to_the_last_bit) {
+    // Against the maths library's floor, sign of zero included (a stored
+    // "-0" differs from "0").
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0,   -0.0,  -0.005, -0.0051, 0.004999, 1e17,  -1e17,
+                                  4.5e15, -4.5e15, 123.455, -123.455, 1e-300, -1e-300};
+    for (int i = 0; i < 100000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 12) - 3);
+        values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 *
+                         magnitude);
+    }
+    for (double x : values) {
+        const double expected = std::floor((x + 0.005) * 100.0) / 100.0;
+        const double got = to_cents(x);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << x;
+    }
 }
 
 TEST(dates, to_cents_rounds_halves_up) {
