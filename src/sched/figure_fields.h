@@ -4,7 +4,24 @@
 // (a Calc writes thousands of these).
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <span>
+
+// "00" to "99", so that digits are written two at a time.
+inline constexpr auto digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes 0..99 as two digits at `at`.
+inline void put_two_digits(char* at, unsigned value) {
+    std::memcpy(at, &digit_pairs[2 * value], 2);
+}
 
 // As write_fixed_field: `scaled` rounded half to even, right-justified in
 // blanks, clamped to what the field holds.

@@ -26,6 +26,8 @@ bool ends_late(const char* end, const char* commit) {
     return e.year > c.year || (e.year == c.year && e.yearday > c.yearday);
 }
 
+task_links links;
+
 struct outline_position {
     int16_t current;
     outline_kind current_kind;
@@ -41,8 +43,8 @@ outline_position save_position() {
 // lines come back, and the current project, resource and task follow the
 // highlighted line again, so that the next command acts on the line the
 // user sees.
-void restore_position(const outline_position& saved) {
-    build_outline_list();
+void restore_position(const outline_position& saved, const task_links& gathered) {
+    build_outline_list_from(gathered);
     outline_current = saved.current;
     outline_current_kind = saved.current_kind;
     outline_top = saved.top;
@@ -54,12 +56,6 @@ void restore_position(const outline_position& saved) {
     if (outline_current < outline_top) outline_top = outline_current;
     set_current_from_line();
 }
-
-} // namespace
-
-namespace {
-
-task_links links;
 
 void roll_up(int16_t index) {
     project_rec& project = project_table[index];
@@ -94,9 +90,9 @@ void roll_up(int16_t index) {
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
-    write_fixed_field(project.predicted_cost, predicted * 100);
-    write_fixed_field(project.incurred_cost, incurred * 100);
-    write_fixed_field(project.est_final_cost, final_cost * 100);
+    put_fixed_field(project.predicted_cost, predicted * 100);
+    put_fixed_field(project.incurred_cost, incurred * 100);
+    put_fixed_field(project.est_final_cost, final_cost * 100);
     file_changed = -1;
 }
 
@@ -115,13 +111,14 @@ void recalc_all_projects() {
     for (int16_t p = 0; p < project_count; ++p) {
         roll_up(p);
     }
-    restore_position(saved);
+    restore_position(saved, links);
 }
 
 void recalc_one_project(int16_t index) {
     const outline_position saved = save_position();
-    if (index >= 0 && index < project_count) compute_project(index);
-    restore_position(saved);
+    gather_task_links(links);
+    if (index >= 0 && index < project_count) roll_up(index);
+    restore_position(saved, links);
 }
 
 void resource_totals(resource_rec& resource) {
