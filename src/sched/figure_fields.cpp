@@ -78,22 +78,7 @@ void put_integer_field(std::span<char> field, long value) {
 }
 
 long read_figure(std::span<const char> field) {
-    // NUL ends the text; blanks and tabs before the number, then a sign.
-    size_t i = 0;
-    const size_t n = field.size();
-    while (i < n && (field[i] == ' ' || field[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    while (i < n && field[i] >= '0' && field[i] <= '9') {
-        value = value * 10 + (field[i] - '0');
-        ++i;
-    }
-    return negative ? -value : value;
+    return figure_detail::read_figure_at(field.data(), field.size());
 }
 
 long read_short_field(std::span<const char> field) {

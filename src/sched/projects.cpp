@@ -15,7 +15,7 @@
 namespace {
 
 // A 5.2 cost field, carried in single precision.
-float cost(std::span<const char> field) {
+template <size_t W> float cost(const char (&field)[W]) {
     return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 

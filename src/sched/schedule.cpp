@@ -41,7 +41,7 @@ label_key key_of(const char* label) {
 }
 
 // A decimal field with two implied decimals, carried in single precision.
-float decimal(std::span<const char> field) {
+template <size_t W> float decimal(const char (&field)[W]) {
     return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
