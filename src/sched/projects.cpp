@@ -1,6 +1,7 @@
 #include "sched/projects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "data/fields.h"
@@ -27,6 +28,13 @@ bool ends_late(const char* end, const char* commit) {
 }
 
 task_links links;
+
+// True when priority `a` orders after `b`, byte by byte as unsigned
+// characters (a byte comparison of the two-byte fields).
+bool priority_above(const char* a, const char* b) {
+    const auto a0 = static_cast<uint8_t>(a[0]), b0 = static_cast<uint8_t>(b[0]);
+    return a0 != b0 ? a0 > b0 : static_cast<uint8_t>(a[1]) > static_cast<uint8_t>(b[1]);
+}
 
 struct outline_position {
     int16_t current;
@@ -170,7 +178,7 @@ void check_conflicts() {
         }
 
         for (int j = i + 1; j < outline_count && outline_list[j].kind == outline_kind::task; ++j) {
-            if (std::memcmp(task.priority, task_table[outline_list[j].index].priority, 2) > 0) {
+            if (priority_above(task.priority, task_table[outline_list[j].index].priority)) {
                 set_flag_word(task.priority_conflict, -1);
                 conflicts_present = -1;
                 break;
