@@ -1,7 +1,8 @@
 // Bytes sent to the terminal per change of the screen, QUARN's present()
 // beside a plain ncurses program drawing the same screens: one changed cell,
 // the outline pointer moving, a return to grey on black, a one-line scroll
-// and a Page Down. Counters: "bytes" (QUARN, per change), "ncurses" (the
+// a Page Down, and the task edit form opening over the outline and closing
+// again. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
 // Each case runs on xterm-256color, on tmux-256color (no background colour
 // erase) and on screen (8 colours and 64 pairs, tmux's default), writing into
@@ -15,6 +16,10 @@
 #include "platform/display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_device.h"
+#include "data/records.h"
+#include "data/tables.h"
+#include "screen/form_draw.h"
+#include "screen/windows.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,6 +34,10 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+
+// From screen/video.h, which cannot be included beside curses.h: both
+// name `box`.
+void select_palette();
 
 namespace {
 
@@ -202,6 +211,7 @@ void measure(benchmark::State& state, const char* term, const change& f) {
     state.counters["ratio"] = reference > 0 ? bytes / reference : 0;
     close_terminal();
     close(in_fd);
+    pop_all_windows(); // a form the last step left open
 }
 
 void one_cell(int step) {
@@ -243,6 +253,25 @@ void page_down(int step) {
         put_task_row(r, r + (step + 1) * 20, 0x17);
 }
 
+// The task edit form drawn over the outline (frame, labels, hint box,
+// values, computed panel), then closed, which gives the outline back.
+void task_form_open_close(int step) {
+    if (step % 2 == 0) {
+        static const char palette[26] = {0,  7, 15, 7, 4,  7, 7, 1, 15, 1,  0,  3, 15,
+                                         1, 14, 1, 11, 1, 0, 7, 15, 0, 15, 4, 0,  3};
+        std::memcpy(config.colour_palette, palette, sizeof palette);
+        config.video_mode[0] = 'C';
+        select_palette();
+        task_rec task{};
+        std::memcpy(task.description, "Write the chapter on resources", 30);
+        std::memcpy(task.est_working_hours, "  1200", 6);
+        std::memcpy(task.date_entered, "120126", 6);
+        open_form(form_edit_task, &task, sizeof task);
+    } else {
+        pop_all_windows();
+    }
+}
+
 void register_cases() {
     struct named_change {
         const char* name;
@@ -254,6 +283,7 @@ void register_cases() {
         {"grey_on_black", grey_on_black_line},
         {"scroll_one_line", scroll_one_line},
         {"page_down", page_down},
+        {"task_form_open_close", task_form_open_close},
     };
     for (const char* term : {"xterm-256color", "tmux-256color", "screen"}) {
         for (const named_change& c : changes) {

@@ -2,6 +2,7 @@
 #include "core/dispatch.h"
 
 #include "core/file_commands.h"
+#include "core/form_commands.h"
 #include "core/program.h"
 #include "core/recalc_commands.h"
 #include "data/tables.h"
@@ -16,10 +17,6 @@
 #include "screen/outline_view.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-
-void open_exit_form() {}
-void open_edit_form(int16_t) {}
-void reenter_field() {}
 
 namespace {
 
@@ -170,9 +167,29 @@ struct command_entry {
     command_handler handler;
 };
 
-// Every command that has a handler today. The form, outline-editing and
-// printing commands join as their screens arrive.
+// Every command that has a handler today. Field editing, choice lists,
+// committing forms and the rest of the outline editing join as they arrive.
 const command_entry command_table[] = {
+    {command::file_load, cmd_file_load},
+    {command::file_details, cmd_file_details},
+    {command::edit_calendar, cmd_edit_calendar},
+    {command::add_task, cmd_add_task},
+    {command::add_resource, cmd_add_resource},
+    {command::add_project, cmd_add_project},
+    {command::configure_default_calendar, cmd_configure_default_calendar},
+    {command::configure_general_defaults, cmd_configure_general_defaults},
+    {command::configure_classifications, cmd_configure_classifications},
+    {command::configure_printer, cmd_configure_printer},
+    {command::configure_task_fields, cmd_configure_task_fields},
+    {command::configure_video, cmd_configure_video},
+    {command::configure_resource_fields, cmd_configure_resource_fields},
+    {command::configure_project_fields, cmd_configure_project_fields},
+    {command::print_outline, cmd_print_outline},
+    {command::print_resource_assignments, cmd_print_resource_assignments},
+    {command::print_project_assignments, cmd_print_project_assignments},
+    {command::select_popup, cmd_select_popup},
+    {command::add_subtract_hours, cmd_add_subtract_hours},
+    {command::escape, cmd_escape},
     {command::menu_show, cmd_menu_show},
     {command::menu_close, cmd_menu_close},
     {command::menu_down, cmd_menu_down},

@@ -57,11 +57,3 @@ void cmd_view_line_down();
 void cmd_view_top();
 void cmd_view_bottom();
 void cmd_view_close();
-
-// Where the data-entry forms will open: the form opened by Exit with
-// unsaved changes, by the edit commands, and the re-entry of the current
-// field after a message box over a form. They do nothing until the forms
-// exist.
-void open_exit_form();
-void open_edit_form(int16_t form);
-void reenter_field();

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/commands.h"
+#include "data/tables.h"
 #include "screen/screen_state.h"
 
 // The state of the program's spine, in one place: a test starts from the
@@ -13,6 +14,9 @@
 struct core_state {
     command command_code = command::none;
     uint8_t last_key = 0; // see keys.h
+    // task_file_path as it was when LOAD FILE DETAILS opened; the form
+    // rebuilds the path as the user moves between its fields.
+    char path_before_load[task_file_path_width + 1]{};
 };
 extern core_state core_layer;
 

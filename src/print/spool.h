@@ -12,6 +12,12 @@ struct print_state {
     FILE* spool_file = nullptr;
     int16_t printer_device = 0; // 0 parallel, 1 serial
     int16_t printer_port = 0;
+    // The report the PRINTER OPTIONS form was opened for: 0 the outline,
+    // 1 resource assignments, 2 project assignments; for 1 and 2 the index
+    // chosen, the record count meaning all of them.
+    int16_t report_kind = 0;
+    int16_t report_resource = 0;
+    int16_t report_project = 0;
 };
 extern print_state print_layer;
 
@@ -19,6 +25,9 @@ extern int16_t& spool_active;
 extern FILE*& spool_file;
 extern int16_t& printer_device;
 extern int16_t& printer_port;
+extern int16_t& report_kind;
+extern int16_t& report_resource;
+extern int16_t& report_project;
 
 // Sends what the printer takes of the print buffer; ends the job at the end
 // of the buffer.

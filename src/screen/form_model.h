@@ -52,11 +52,38 @@ enum form_number : int16_t {
 
 constexpr int edit_buffer_size = 600; // the largest form, the calendar, uses 531
 
+// Where the cursor is inside the open form, and what has been changed.
+struct form_position {
+    const field_desc* field_table = nullptr;
+    int16_t current_field = 0; // 1-based
+    int16_t cursor_pos = 0;    // position inside the field's stored characters
+    int16_t cursor_column = 0; // display column inside the field (skips '.', '/')
+    int16_t field_count = 0;
+    int16_t form_id = 0;
+    int16_t field_offset = 0; // where the current field starts in edit_buffer
+};
+
 extern int16_t& form_id;
 extern const field_desc*& field_table;
 extern int16_t& field_count;
 extern int16_t& current_field; // 1-based
+extern int16_t& cursor_pos;
+extern int16_t& cursor_column;
+extern int16_t& field_offset;
+extern int16_t& previous_field;
+extern int16_t& field_modified;   // -1 once the current field was changed
+extern int16_t& form_modified;    // -1 once any field of the open form was changed
+extern int16_t& progress_entered; // -1 once progress was typed in the task edit form
 extern char (&edit_buffer)[edit_buffer_size];
+
+// The task edit form while the add/subtract-hours pop-up borrows the
+// start of the edit buffer.
+constexpr int saved_field_size = 6;
+extern form_position& saved_form_state;
+extern char (&saved_field_bytes)[saved_field_size];
+
+// The offset in edit_buffer of field n (1-based) of the open form.
+int16_t field_offset_of(int16_t n);
 
 // The descriptor of the field the cursor is in, or nullptr when no form is
 // open.

@@ -54,7 +54,16 @@ struct screen_layer_state {
     const field_desc* field_table = nullptr;
     int16_t field_count = 0;
     int16_t current_field = 0;
+    int16_t cursor_pos = 0;
+    int16_t cursor_column = 0;
+    int16_t field_offset = 0;
+    int16_t previous_field = 0;
+    int16_t field_modified = 0;
+    int16_t form_modified = 0;
+    int16_t progress_entered = 0;
     char edit_buffer[edit_buffer_size]{};
+    form_position saved_form_state{};
+    char saved_field_bytes[saved_field_size]{};
 
     // Help (help.h): the page shown, and whether the cursor showed before.
     int16_t help_page = 1;

@@ -1,0 +1,46 @@
+// The commands that open data-entry forms (the Edit, Add, File, Configure
+// and Print menus, their quick keys, Exit with unsaved changes) and Esc,
+// which leaves a form or a pop-up list without keeping anything.
+#pragma once
+
+#include <cstdint>
+
+// File menu and F3.
+void cmd_file_load();
+void cmd_file_details();
+// Edit menu: the file's own calendar; the record forms of the edit commands.
+void cmd_edit_calendar();
+void open_edit_form(int16_t form);
+// Add menu and F9, with their refusals.
+void cmd_add_task();
+void cmd_add_resource();
+void cmd_add_project();
+// Configure menu.
+void cmd_configure_default_calendar();
+void cmd_configure_general_defaults();
+void cmd_configure_classifications();
+void cmd_configure_printer();
+void cmd_configure_task_fields();
+void cmd_configure_video();
+void cmd_configure_resource_fields();
+void cmd_configure_project_fields();
+// Print menu and F8: the PRINTER OPTIONS form, after choosing the resource
+// or project for the assignment reports.
+void cmd_print_outline();
+void cmd_print_resource_assignments();
+void cmd_print_project_assignments();
+void cmd_select_popup();
+// Exit with unsaved changes asks whether to save.
+void open_exit_form();
+// '+' or '-' in an hours field of the task edit form.
+void cmd_add_subtract_hours();
+// Esc in a form, a choice list over it, or a pop-up list.
+void cmd_escape();
+// Back into the current field after a message box over the form.
+void reenter_field();
+
+// The video form's buffer: the mode, then for each colour role its
+// foreground and background names and the bright and blink switches, as
+// the palette of that mode holds them.
+constexpr int video_form_size = 209;
+void fill_video_form(char* buffer, char mode);
