@@ -1,5 +1,6 @@
 #include "sched/calendar.h"
 
+#include <array>
 #include <cstring>
 
 #include "data/fields.h"
@@ -18,11 +19,43 @@ int slot_of(int base_year, const date_value& d) {
     return (d.year - base_year) * slots_per_year + d.yearday;
 }
 
+// Month and day of every day of the year, in a common year and a leap year.
+struct month_and_day {
+    uint8_t month;
+    uint8_t day;
+};
+constexpr auto month_and_day_of = [] {
+    constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::array<std::array<month_and_day, slots_per_year>, 2> table{};
+    for (int leap = 0; leap < 2; ++leap) {
+        int month = 0, day = 1;
+        for (int yearday = 0; yearday < 365 + leap; ++yearday) {
+            table[leap][yearday] = {static_cast<uint8_t>(month + 1), static_cast<uint8_t>(day)};
+            if (++day > lengths[month] + (month == 1 ? leap : 0)) {
+                ++month;
+                day = 1;
+            }
+        }
+    }
+    return table;
+}();
+
 date_value date_of_slot(int base_year, int slot) {
     const int year = base_year + slot / slots_per_year;
+    const int yearday = slot % slots_per_year;
     const int y = year - 1; // days from 1 January 1970 to 1 January of `year`
     const int32_t first = 365 * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
-    return date_from_day_number(first + slot % slots_per_year);
+    const int length = year_length(year);
+    if (yearday >= length) return date_from_day_number(first + yearday);
+    const month_and_day md = month_and_day_of[length - 365][yearday];
+    date_value d;
+    d.year = year;
+    d.month = md.month;
+    d.day = md.day;
+    d.yearday = yearday;
+    d.day_number = first + yearday;
+    d.weekday = static_cast<int>(((d.day_number % 7) + 11) % 7); // day 0 a Thursday
+    return d;
 }
 
 // The slot of the calendar day after the one in `slot`, passing over the

@@ -74,7 +74,21 @@ date_value normalise_date(int year, int month, int day) {
     return date_from_day_number(civil_to_days(year, m0 + 1, 1) + (day - 1));
 }
 
-bool parse_date(const char* field, date_value& out) {
+namespace {
+
+// Days from 1 January 1970 to 1 January of `year`, for 1901..2099 (every
+// fourth year a leap year there).
+int32_t first_day_of_year(int year) {
+    return 365 * (year - 1970) + (year - 1969) / 4;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads the pieces one by one and normalises: every field the usual one
+// above does not take.
+bool parse_date_pieces(const char* field, date_value& out) {
     if (field[0] == '\0' || !piece_has_digit(field + 4)) return false;
     const long month = read_short_field(date_piece(field, 0));
     const long day = read_short_field(date_piece(field, 1));
@@ -101,6 +115,35 @@ bool parse_date(const char* field, date_value& out) {
     return true;
 }
 
+} // namespace
+
+bool parse_date(const char* field, date_value& out) {
+    // The usual field: six digits of a real calendar day, read without the
+    // general piece reader or normalising.
+    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2]) && is_digit(field[3]) &&
+        is_digit(field[4]) && is_digit(field[5])) {
+        const int month = (field[0] - '0') * 10 + (field[1] - '0');
+        const int day = (field[2] - '0') * 10 + (field[3] - '0');
+        const int yy = (field[4] - '0') * 10 + (field[5] - '0');
+        const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+        const bool leap = year % 4 == 0; // 1980..2079
+        if (month >= 1 && month <= 12 && day >= 1 &&
+            day <= days_before_month[month] - days_before_month[month - 1] +
+                       (month == 2 && leap ? 1 : 0)) {
+            date_value d;
+            d.year = year;
+            d.month = month;
+            d.day = day;
+            d.yearday = days_before_month[month - 1] + (month > 2 && leap ? 1 : 0) + day - 1;
+            d.day_number = first_day_of_year(year) + d.yearday;
+            d.weekday = static_cast<int>((d.day_number + 4) % 7); // day 0 a Thursday
+            out = d;
+            return true;
+        }
+    }
+    return parse_date_pieces(field, out);
+}
+
 bool date_is_valid(const char* field) {
     date_value d{};
     if (!parse_date(field, d)) return false;
@@ -111,6 +154,12 @@ bool date_is_valid(const char* field) {
 }
 
 void format_date(char* field, const date_value& date) {
+    if (date.month >= 0 && date.month <= 99 && date.day >= 0 && date.day <= 99 && date.year >= 0) {
+        put_two_digits(field, static_cast<unsigned>(date.month));
+        put_two_digits(field + 2, static_cast<unsigned>(date.day));
+        put_two_digits(field + 4, static_cast<unsigned>(date.year % 100));
+        return;
+    }
     const int parts[3] = {date.month, date.day, ((date.year % 100) + 100) % 100};
     for (int i = 0; i < 3; ++i) {
         field[2 * i] = static_cast<char>('0' + parts[i] / 10 % 10);

@@ -14,19 +14,26 @@ constexpr int widest_fast_field = 7;
 // Writes `value` right-justified in blanks; false (nothing written) when it
 // does not fit.
 bool put_digits(std::span<char> field, long value, bool negative) {
-    char digits[24];
-    int n = 0;
     auto magnitude = static_cast<unsigned long>(value < 0 ? -value : value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) digits[n++] = '-';
-    const auto width = static_cast<int>(field.size());
-    if (n > width) return false;
-    std::memset(field.data(), ' ', static_cast<size_t>(width - n));
-    for (int i = 0; i < n; ++i)
-        field[static_cast<size_t>(width - 1 - i)] = digits[i];
+    const auto width = static_cast<int>(field.size()); // 2..widest_fast_field
+    const int room = width - (negative ? 1 : 0);
+    if (magnitude >= static_cast<unsigned long>(powers_of_ten[room])) return false;
+    char* const begin = field.data();
+    char* at = begin + width;
+    while (magnitude >= 100) {
+        at -= 2;
+        put_two_digits(at, static_cast<unsigned>(magnitude % 100));
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        at -= 2;
+        put_two_digits(at, static_cast<unsigned>(magnitude));
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
+    if (negative) *--at = '-';
+    while (at > begin)
+        *--at = ' ';
     return true;
 }
 
@@ -71,22 +78,7 @@ void put_integer_field(std::span<char> field, long value) {
 }
 
 long read_figure(std::span<const char> field) {
-    // NUL ends the text; blanks and tabs before the number, then a sign.
-    size_t i = 0;
-    const size_t n = field.size();
-    while (i < n && (field[i] == ' ' || field[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    while (i < n && field[i] >= '0' && field[i] <= '9') {
-        value = value * 10 + (field[i] - '0');
-        ++i;
-    }
-    return negative ? -value : value;
+    return figure_detail::read_figure_at(field.data(), field.size());
 }
 
 long read_short_field(std::span<const char> field) {

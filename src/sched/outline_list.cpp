@@ -68,11 +68,15 @@ int16_t nearest_above(int16_t line, outline_kind kind) {
 
 void build_outline_list(bool keep_line) {
     gather_task_links(scratch_links);
+    build_outline_list_from(scratch_links, keep_line);
+}
+
+void build_outline_list_from(const task_links& links, bool keep_line) {
     scratch_lines.clear();
     if (project_outline_mode == 1)
-        project_outline(scratch_lines, scratch_links);
+        project_outline(scratch_lines, links);
     else
-        resource_outline(scratch_lines, scratch_links);
+        resource_outline(scratch_lines, links);
     if (static_cast<int32_t>(scratch_lines.size()) > most_lines) scratch_lines.resize(most_lines);
 
     // The lines that do not fit (only when memory is short) are left out.

@@ -27,6 +27,10 @@ constexpr int outline_rows = 21; // screen rows 3..23
 // project while tasks are hidden).
 void build_outline_list(bool keep_line = false);
 
+// The same rebuild from task links just gathered from the unchanged tables.
+struct task_links;
+void build_outline_list_from(const task_links& links, bool keep_line = false);
+
 // Clips the highlight to the last line; with keep_line it stays on its line
 // number and takes that line's kind, otherwise it moves to the first line
 // of the current record of outline_current_kind (and stays when there is

@@ -1,6 +1,7 @@
 #include "sched/projects.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "data/fields.h"
@@ -15,7 +16,7 @@
 namespace {
 
 // A 5.2 cost field, carried in single precision.
-float cost(std::span<const char> field) {
+template <size_t W> float cost(const char (&field)[W]) {
     return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
@@ -24,6 +25,15 @@ bool ends_late(const char* end, const char* commit) {
     date_value e{}, c{};
     if (!parse_date(end, e) || !parse_date(commit, c)) return false;
     return e.year > c.year || (e.year == c.year && e.yearday > c.yearday);
+}
+
+task_links links;
+
+// True when priority `a` orders after `b`, byte by byte as unsigned
+// characters (a byte comparison of the two-byte fields).
+bool priority_above(const char* a, const char* b) {
+    const auto a0 = static_cast<uint8_t>(a[0]), b0 = static_cast<uint8_t>(b[0]);
+    return a0 != b0 ? a0 > b0 : static_cast<uint8_t>(a[1]) > static_cast<uint8_t>(b[1]);
 }
 
 struct outline_position {
@@ -41,8 +51,8 @@ outline_position save_position() {
 // lines come back, and the current project, resource and task follow the
 // highlighted line again, so that the next command acts on the line the
 // user sees.
-void restore_position(const outline_position& saved) {
-    build_outline_list();
+void restore_position(const outline_position& saved, const task_links& gathered) {
+    build_outline_list_from(gathered);
     outline_current = saved.current;
     outline_current_kind = saved.current_kind;
     outline_top = saved.top;
@@ -54,12 +64,6 @@ void restore_position(const outline_position& saved) {
     if (outline_current < outline_top) outline_top = outline_current;
     set_current_from_line();
 }
-
-} // namespace
-
-namespace {
-
-task_links links;
 
 void roll_up(int16_t index) {
     project_rec& project = project_table[index];
@@ -94,9 +98,9 @@ void roll_up(int16_t index) {
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
-    write_fixed_field(project.predicted_cost, predicted * 100);
-    write_fixed_field(project.incurred_cost, incurred * 100);
-    write_fixed_field(project.est_final_cost, final_cost * 100);
+    put_fixed_field(project.predicted_cost, predicted * 100);
+    put_fixed_field(project.incurred_cost, incurred * 100);
+    put_fixed_field(project.est_final_cost, final_cost * 100);
     file_changed = -1;
 }
 
@@ -115,13 +119,14 @@ void recalc_all_projects() {
     for (int16_t p = 0; p < project_count; ++p) {
         roll_up(p);
     }
-    restore_position(saved);
+    restore_position(saved, links);
 }
 
 void recalc_one_project(int16_t index) {
     const outline_position saved = save_position();
-    if (index >= 0 && index < project_count) compute_project(index);
-    restore_position(saved);
+    gather_task_links(links);
+    if (index >= 0 && index < project_count) roll_up(index);
+    restore_position(saved, links);
 }
 
 void resource_totals(resource_rec& resource) {
@@ -173,7 +178,7 @@ void check_conflicts() {
         }
 
         for (int j = i + 1; j < outline_count && outline_list[j].kind == outline_kind::task; ++j) {
-            if (std::memcmp(task.priority, task_table[outline_list[j].index].priority, 2) > 0) {
+            if (priority_above(task.priority, task_table[outline_list[j].index].priority)) {
                 set_flag_word(task.priority_conflict, -1);
                 conflicts_present = -1;
                 break;

@@ -41,7 +41,7 @@ label_key key_of(const char* label) {
 }
 
 // A decimal field with two implied decimals, carried in single precision.
-float decimal(std::span<const char> field) {
+template <size_t W> float decimal(const char (&field)[W]) {
     return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
 }
 
@@ -125,11 +125,16 @@ class label_table {
     }
 
   private:
+    // The key read as two words and mixed by one multiplication, the index
+    // taken from the top bits of the product.
     static size_t hash(const label_key& key) {
-        uint32_t h = 2166136261u;
-        for (char c : key.bytes)
-            h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-        return h ^ (h >> 13);
+        uint64_t head;
+        uint16_t tail;
+        std::memcpy(&head, key.bytes, 8);
+        std::memcpy(&tail, key.bytes + 8, 2);
+        const uint64_t mixed = (head ^ (static_cast<uint64_t>(tail) << 23) ^ (head >> 29)) *
+                               0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(mixed >> 32);
     }
     uint32_t pass_ = 0;
     std::vector<label_entry> entries_;

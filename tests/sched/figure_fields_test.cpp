@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/fields.h"
 #include "sched/figure_fields.h"
@@ -45,6 +46,39 @@ TEST(figure_fields, fixed_figures_are_written_as_the_data_layer_writes_them) {
         ASSERT_EQ(fixed_by(put_fixed_field, width, scaled), fixed_by(write_fixed_field, width, scaled))
             << "width " << width << ", value " << scaled;
     }
+}
+
+// The writers for a field of a width known when compiling, at every such
+// width, against the data layer's on the same values as above.
+template <size_t W> void expect_fixed_width_writers_match(const std::vector<double>& values) {
+    for (double v : values) {
+        char field[W];
+        put_fixed_field(field, v);
+        char expected[W];
+        write_fixed_field(std::span(expected, W), v);
+        ASSERT_EQ(std::string(field, W), std::string(expected, W)) << "width " << W << ", value " << v;
+        const auto whole = static_cast<long>(std::fmax(std::fmin(v, 1e9), -1e9));
+        put_integer_field(field, whole);
+        write_integer_field(std::span(expected, W), whole);
+        ASSERT_EQ(std::string(field, W), std::string(expected, W)) << "width " << W << ", value " << whole;
+        ASSERT_EQ(read_figure(field), read_integer_field(std::span<const char>(field, W)));
+    }
+}
+
+TEST(figure_fields, fixed_width_writers_match_the_data_layer) {
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.4, -0.5, -1.5, 99.5, 99.6, 999.5,
+                                  -9.4, -9.6, -99.5, 1e7, -1e7, 123456.5, 1e300, -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(static_cast<double>(std::uniform_real_distribution<float>(-2e5f, 2e5f)(random) * 100));
+    expect_fixed_width_writers_match<2>(values);
+    expect_fixed_width_writers_match<3>(values);
+    expect_fixed_width_writers_match<5>(values);
+    expect_fixed_width_writers_match<6>(values);
+    expect_fixed_width_writers_match<7>(values);
 }
 
 TEST(figure_fields, integers_and_short_fields_read_and_write_as_the_data_layer_does) {
