@@ -105,6 +105,15 @@ int sys_rename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+int sys_open_append(const char* path) {
+    if (injected(file_call::append)) return -1;
+    int fd;
+    do
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 DIR* sys_opendir(const char* path) {
     if (injected(file_call::opendir)) return nullptr;
     return ::opendir(path);
@@ -609,6 +618,38 @@ file_result write_file_safely(const std::string& path, const void* data, size_t 
     r = safe_write_bytes(handle, data, size, error_number);
     if (r != file_ok) return r;
     return finish_safe_write(handle, error_number);
+}
+
+file_result append_file(const std::string& path, const void* data, size_t size,
+                        int& error_number) {
+    error_number = 0;
+    const std::string name = resolve_existing_name(path);
+    int fd = sys_open_append(name.c_str());
+    if (fd < 0) {
+        error_number = errno;
+        return file_open_failed;
+    }
+    struct stat st{};
+    const bool sized = ::fstat(fd, &st) == 0;
+    ssize_t n;
+    do
+        n = sys_write(fd, data, size);
+    while (n < 0 && errno == EINTR);
+    bool ok = n >= 0 && static_cast<size_t>(n) == size;
+    if (!ok) {
+        error_number = n < 0 ? errno : ENOSPC;
+    } else if (sys_fsync(fd) != 0) {
+        error_number = errno;
+        ok = false;
+    }
+    // A block that failed is taken back off the file, whatever part of it
+    // reached it: the caller treats it as not written.
+    if (!ok && n > 0 && sized) (void)::ftruncate(fd, st.st_size);
+    if (sys_close(fd) != 0 && ok) {
+        error_number = errno;
+        ok = false;
+    }
+    return ok ? file_ok : file_io_failed;
 }
 
 void inject_file_fault(file_call call, int error_number, int skip, int times) {

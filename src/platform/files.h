@@ -100,6 +100,15 @@ void abandon_safe_write(safe_write_handle& handle);
 file_result write_file_safely(const std::string& path, const void* data, size_t size,
                               int& error_number);
 
+// Adds one block of bytes to the end of `path` (found ignoring case; created
+// when missing), for logs that only ever grow. The block goes out in a
+// single write call on a descriptor opened for appending and is flushed to
+// disk. A write that could not put the whole block is cut back off the file,
+// so that a failure leaves no partial block behind. A short write without
+// an errno reports ENOSPC.
+file_result append_file(const std::string& path, const void* data, size_t size,
+                        int& error_number);
+
 // Test seam -----------------------------------------------------------------
 
 enum class file_call : int {
@@ -112,6 +121,7 @@ enum class file_call : int {
     rename,
     opendir, // listing or searching a directory
     readdir,
+    append, // opening (or creating) a file to append to
     count_
 };
 

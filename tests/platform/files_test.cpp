@@ -458,3 +458,40 @@ TEST_F(KilledSaves, AtRandomMomentsBySigkill) {
 }
 
 } // namespace
+
+// Appending: the block lands at the end in one piece, or not at all.
+TEST_F(Files, AppendCreatesThenGrowsTheFileFoundIgnoringCase) {
+    int error_number = 0;
+    ASSERT_EQ(append_file(dir + "/PLAN.RCV", "one\r\n", 5, error_number), file_ok);
+    fs::rename(dir + "/PLAN.RCV", dir + "/plan.rcv");
+    ASSERT_EQ(append_file(dir + "/PLAN.RCV", "two\r\n", 5, error_number), file_ok);
+    EXPECT_EQ(read_plain(dir + "/plan.rcv"), "one\r\ntwo\r\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"plan.rcv"});
+    EXPECT_EQ(file_call_count(file_call::write), 2) << "one write call per block";
+}
+
+TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
+    const std::string path = dir + "/LOG.RCV";
+    write_plain(path, "old\r\n");
+    struct failure_case {
+        const char* what;
+        void (*arrange)();
+        file_result expected;
+        int error_number;
+    };
+    const failure_case cases[] = {
+        {"open refused", [] { inject_file_fault(file_call::append, EACCES); }, file_open_failed,
+         EACCES},
+        {"write fails", [] { inject_file_fault(file_call::write, EIO); }, file_io_failed, EIO},
+        {"short write", [] { inject_short_writes(3, 0, 1); }, file_io_failed, ENOSPC},
+        {"flush fails", [] { inject_file_fault(file_call::fsync, EIO); }, file_io_failed, EIO},
+    };
+    for (const failure_case& c : cases) {
+        clear_file_faults();
+        c.arrange();
+        int error_number = 0;
+        EXPECT_EQ(append_file(path, "new record\r\n", 12, error_number), c.expected) << c.what;
+        EXPECT_EQ(error_number, c.error_number) << c.what;
+        EXPECT_EQ(read_plain(path), "old\r\n") << c.what;
+    }
+}
