@@ -1,6 +1,7 @@
 // The dispatcher and the commands of the menus, message boxes and files.
 #include "core/dispatch.h"
 
+#include "core/edit_commands.h"
 #include "core/field_commands.h"
 #include "core/file_commands.h"
 #include "core/form_commands.h"
@@ -170,8 +171,8 @@ struct command_entry {
     command_handler handler;
 };
 
-// Every command that has a handler today. Committing forms and the rest of
-// the outline editing join as they arrive.
+// Every command that has a handler today. Committing forms joins when it
+// arrives.
 const command_entry command_table[] = {
     {command::file_load, cmd_file_load},
     {command::file_details, cmd_file_details},
@@ -179,6 +180,18 @@ const command_entry command_table[] = {
     {command::add_task, cmd_add_task},
     {command::add_resource, cmd_add_resource},
     {command::add_project, cmd_add_project},
+    {command::delete_task, cmd_delete_task},
+    {command::delete_resource, cmd_delete_resource},
+    {command::delete_project, cmd_delete_project},
+    {command::move_task, cmd_move_task},
+    {command::copy_task, cmd_copy_task},
+    {command::hide_tasks, cmd_hide_tasks},
+    {command::display_tasks, cmd_display_tasks},
+    {command::resource_outline, cmd_resource_outline},
+    {command::project_outline, cmd_project_outline},
+    {command::move_down, cmd_move_down},
+    {command::move_up, cmd_move_up},
+    {command::move_end, cmd_move_end},
     {command::configure_default_calendar, cmd_configure_default_calendar},
     {command::configure_general_defaults, cmd_configure_general_defaults},
     {command::configure_classifications, cmd_configure_classifications},

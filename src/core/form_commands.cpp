@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edit_commands.h"
 #include "core/program.h"
 #include "data/driver_file.h"
 #include "data/records.h"
@@ -127,14 +128,19 @@ void cmd_add_task() {
     }
     // A new task: everything empty but its priority, the adjust switch, the
     // date entered and the resource (and project) it is added under.
-    char fresh[200] = {};
-    std::memcpy(fresh + 105, "50", 2);
-    fresh[113] = 'Y';
-    std::memcpy(fresh + 114, today_text, 6);
-    if (current_resource >= 0) std::memcpy(fresh + 75, resource_table[current_resource].label, 10);
+    add_task_form fresh{};
+    std::memcpy(fresh.bytes + add_task_priority, "50", 2);
+    fresh.bytes[add_task_adjust_work_days] = 'Y';
+    std::memcpy(fresh.bytes + add_task_date_entered, today_text, 6);
+    if (current_resource >= 0)
+        std::memcpy(fresh.bytes + add_task_resource, resource_table[current_resource].label, 10);
     if (project_outline_mode == 1 && current_project >= 0 && current_project != all_other_project)
-        std::memcpy(fresh + 85, project_table[current_project].label, 10);
-    open_form(form_add_task, fresh, sizeof fresh);
+        std::memcpy(fresh.bytes + add_task_project, project_table[current_project].label, 10);
+    open_add_task_form(fresh);
+}
+
+void open_add_task_form(const add_task_form& fresh) {
+    open_form(form_add_task, fresh.bytes, sizeof fresh.bytes);
 }
 
 void cmd_add_resource() {
@@ -220,6 +226,10 @@ void cmd_select_popup() {
     } else if (purpose == popup_print_projects) {
         report_project = selected;
         open_print_options(2);
+    } else if (purpose == popup_delete_task) {
+        delete_task_chosen(selected);
+    } else if (purpose == popup_delete_project) {
+        delete_project_chosen(selected);
     }
 }
 

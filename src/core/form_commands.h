@@ -13,6 +13,19 @@ void cmd_edit_calendar();
 void open_edit_form(int16_t form);
 // Add menu and F9, with their refusals.
 void cmd_add_task();
+// The add-task form's edit buffer: its 12 fields one after the other, the
+// first eight laid out as in a task record.
+struct add_task_form {
+    char bytes[200];
+};
+constexpr int add_task_resource = 75;
+constexpr int add_task_project = 85;
+constexpr int add_task_priority = 105;
+constexpr int add_task_commit_date = 107;
+constexpr int add_task_adjust_work_days = 113;
+constexpr int add_task_date_entered = 114;
+constexpr int add_task_est_working_hours = 120;
+void open_add_task_form(const add_task_form& fresh);
 void cmd_add_resource();
 void cmd_add_project();
 // Configure menu.
