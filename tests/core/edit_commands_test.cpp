@@ -149,6 +149,7 @@ TEST_F(EditCommands, DiscardKeepsTheLineNumber) {
     EXPECT_EQ(outline_list[2].kind, outline_kind::resource);
     EXPECT_EQ(current_resource, 1);
     EXPECT_EQ(archive(), "") << "Discard archives nothing";
+    EXPECT_EQ(recalc_pending, 0) << "recalculated at once";
     EXPECT_EQ(file_changed, -1);
     EXPECT_EQ(screen_id, screen_outline);
 }
@@ -176,14 +177,45 @@ TEST_F(EditCommands, AnArchiveThatCannotBeWrittenDeletesNothing) {
     load_a_b_c();
     go_to_line(1);
     const std::string before = task_order();
-    inject_file_fault(file_call::append, EACCES, 0, -1); // a read-only directory
-    keys({f10, enter});
-    EXPECT_TRUE(screen_contains("Can't open archive file")) << dump();
-    keys({esc});
-    EXPECT_EQ(task_order(), before);
-    EXPECT_EQ(outline_count, 6);
-    EXPECT_EQ(file_changed, 0);
-    EXPECT_EQ(archive(), "");
+    struct fault_case {
+        const char* what;
+        file_call call;
+        int error_number;
+        const char* shown;
+    };
+    const fault_case cases[] = {
+        {"read-only directory", file_call::append, EACCES, "Can't open archive file"},
+        {"disk full", file_call::write, ENOSPC, "Write error - file not saved"},
+        {"write-protected disk", file_call::append, EROFS, "Disk write protected"},
+    };
+    for (const fault_case& c : cases) {
+        clear_file_faults();
+        inject_file_fault(c.call, c.error_number, 0, -1);
+        keys({f10, enter});
+        EXPECT_TRUE(screen_contains(c.shown)) << c.what << "\n" << dump();
+        keys({esc});
+        EXPECT_EQ(screen_id, screen_outline) << c.what;
+        EXPECT_EQ(task_order(), before) << c.what;
+        EXPECT_EQ(outline_count, 6) << c.what;
+        EXPECT_EQ(file_changed, 0) << c.what;
+        EXPECT_EQ(archive(), "") << c.what;
+    }
+}
+
+TEST_F(EditCommands, AMoveIsRecalculatedOnlyWithAutomaticRecalculation) {
+    for (char manual : {'N', 'Y'}) {
+        config_image image = test_config();
+        image.manual_recalc[0] = manual;
+        write_config(image);
+        load_a_b_c();
+        go_to_line(2);
+        std::memset(task_table[1].est_end, 0, sizeof task_table[1].est_end);
+        keys({f7, down, enter});
+        ASSERT_EQ(label_of(task_table[1]), "A2");
+        EXPECT_EQ(recalc_pending, manual == 'N' ? 0 : -1) << manual;
+        EXPECT_EQ(field_is_empty(task_table[1].est_end), manual == 'Y') << manual;
+        reset_program_for_test();
+    }
 }
 
 TEST_F(EditCommands, EscapeFromTheDeleteListDeletesNothing) {
