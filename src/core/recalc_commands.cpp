@@ -72,7 +72,8 @@ void recalc_all_projects_shown() {
 }
 
 commit_recalc_outcome recalc_after_commit(commit_recalc_steps steps, int16_t line) {
-    if (recalc_pending != -1 || config.manual_recalc[0] != 'N') return commit_recalc_outcome::not_due;
+    if (recalc_pending != -1 || config.manual_recalc[0] != 'N')
+        return commit_recalc_outcome::not_due;
     const recalc_rollback before;
     bool scheduled;
     if (steps == commit_recalc_steps::tasks_from_line) {

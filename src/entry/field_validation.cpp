@@ -116,15 +116,15 @@ bool rule(bool holds, const char* message) {
 
 bool check_calendar(int16_t n) {
     if (n == 8)
-        return rule(value(n) / 100 >= 0, "Hours Per Working Day must be greater than or equal to 0");
+        return rule(value(n) / 100 >= 0,
+                    "Hours Per Working Day must be greater than or equal to 0");
     if (n >= 10 && n <= 48 && n % 2 == 0) return rule(empty(n) || valid_date(n), "Date invalid");
     return true;
 }
 
 bool check_file_details(int16_t n) {
     if (n != 3) return true;
-    return rule(valid_file_name(n), "Invalid filename") &&
-           rule(!empty(n), "File Name is required");
+    return rule(valid_file_name(n), "Invalid filename") && rule(!empty(n), "File Name is required");
 }
 
 bool check_general_defaults(int16_t n) {
@@ -143,7 +143,8 @@ double total_hours_a_week() {
 bool check_resource(int16_t n) {
     const int16_t editing = form_id == form_edit_resource ? current_resource : -1;
     switch (n) {
-    case 1: return rule(!empty(n), "Name is required");
+    case 1:
+        return rule(!empty(n), "Name is required");
     case 2:
         return rule(!empty(n), "Label is required") &&
                rule(unique_label(n, resource_table, resource_count, editing),
@@ -151,7 +152,8 @@ bool check_resource(int16_t n) {
     case 4:
         return rule(!empty(n), "Start Date is required") &&
                rule(valid_date(n), "Start Date invalid");
-    case 5: return rule(value(n) / 100 >= 0, "Hourly Rate must be greater than 0");
+    case 5:
+        return rule(value(n) / 100 >= 0, "Hourly Rate must be greater than 0");
     case resource_total_field:
         return rule(total_hours_a_week() < work_week_hours,
                     "Total hours must be less than work week");
@@ -164,14 +166,19 @@ bool check_resource(int16_t n) {
 
 bool check_add_task(int16_t n) {
     switch (n) {
-    case 1: return rule(!empty(n), "Description is required");
-    case 5: return rule(!empty(n), "Resource is required");
-    case 9: return rule(empty(n) || valid_date(n), "Commit Date invalid");
+    case 1:
+        return rule(!empty(n), "Description is required");
+    case 5:
+        return rule(!empty(n), "Resource is required");
+    case 9:
+        return rule(empty(n) || valid_date(n), "Commit Date invalid");
     case 11:
         return rule(!empty(n), "Date Entered is required") &&
                rule(valid_date(n), "Date Entered invalid");
-    case 12: return rule(value(n) / 100 > 0, "Estimated working hours required");
-    default: return true;
+    case 12:
+        return rule(value(n) / 100 > 0, "Estimated working hours required");
+    default:
+        return true;
     }
 }
 
@@ -181,13 +188,18 @@ bool check_edit_task(int16_t n) {
     const double overtime = value(10) / 100;
     const double percent = value(11);
     bool passed = true;
-    auto every = [&passed](bool holds, const char* message) { passed = rule(holds, message) && passed; };
+    auto every = [&passed](bool holds, const char* message) {
+        passed = rule(holds, message) && passed;
+    };
     switch (n) {
-    case 1: return rule(!empty(n), "Description is required");
-    case 5: return rule(!empty(n), "Resource is required");
+    case 1:
+        return rule(!empty(n), "Description is required");
+    case 5:
+        return rule(!empty(n), "Resource is required");
     case 9:
     case 10:
-        every(!(actual + overtime == 0 && percent > 0), "Actual or OT working hours must be entered");
+        every(!(actual + overtime == 0 && percent > 0),
+              "Actual or OT working hours must be entered");
         every(actual >= 0, "Actual working hours must be greater than 0");
         every(overtime >= 0, "OT working hours must be greater than 0");
         return passed;
@@ -195,21 +207,25 @@ bool check_edit_task(int16_t n) {
         every(!(actual + overtime > 0 && percent == 0), "Percentage complete must be entered");
         every(percent >= 0, "Percentage complete must be greater than 0");
         return passed;
-    case 12: return rule(empty(n) || valid_date(n), "Commit Date invalid");
-    default: return true;
+    case 12:
+        return rule(empty(n) || valid_date(n), "Commit Date invalid");
+    default:
+        return true;
     }
 }
 
 bool check_project(int16_t n) {
     const int16_t editing = form_id == form_edit_project ? current_project : -1;
     switch (n) {
-    case 1: return rule(!empty(n), "Description is required");
+    case 1:
+        return rule(!empty(n), "Description is required");
     case 2:
         return rule(!empty(n), "Label is required") &&
-               rule(unique_label(n, project_table, project_count, editing),
-                    "Label must be unique");
-    case 4: return rule(empty(n) || valid_date(n), "Commit Date invalid");
-    default: return true;
+               rule(unique_label(n, project_table, project_count, editing), "Label must be unique");
+    case 4:
+        return rule(empty(n) || valid_date(n), "Commit Date invalid");
+    default:
+        return true;
     }
 }
 

@@ -104,8 +104,8 @@ class UnfinishedRecalc : public screen_test {
         f.add_project("ALPHA", "Project Alpha", "010127");
         for (int t = 0; t < 5; ++t) {
             const std::string label = "T" + std::to_string(t + 1);
-            task_rec& task = f.add_task("ANN", label.c_str(), "A task",
-                                        t == 4 ? "999999" : "   800", "ALPHA");
+            task_rec& task =
+                f.add_task("ANN", label.c_str(), "A task", t == 4 ? "999999" : "   800", "ALPHA");
             std::memcpy(task.est_end, "010227", 6);
         }
         std::memcpy(f.tasks[2].commit_conflict, "\xff\xff", 2);
@@ -126,8 +126,8 @@ class UnfinishedRecalc : public screen_test {
     }
     void expect_conflict_word_agrees() {
         EXPECT_EQ(get_flag_word(task_table[2].commit_conflict), -1);
-        EXPECT_EQ(attr(25, 46), role_attribute(conflicts_present == -1 ? role_bar_alert
-                                                                       : role_bar_normal));
+        EXPECT_EQ(attr(25, 46),
+                  role_attribute(conflicts_present == -1 ? role_bar_alert : role_bar_normal));
     }
 };
 
