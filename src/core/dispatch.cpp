@@ -259,6 +259,7 @@ const command_entry command_table[] = {
     {command::help_previous, help_previous_page},
     {command::help_close, close_help},
     {command::cancel_print_job, cmd_cancel_print_job},
+    {command::dos_shell, cmd_dos_shell},
 };
 
 } // namespace

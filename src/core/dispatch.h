@@ -26,6 +26,9 @@ void cmd_file_save();
 void cmd_calc();
 void cmd_exit();
 void cmd_cancel_print_job();
+
+// File, DOS shell: the user's shell runs while QUARN waits.
+void cmd_dos_shell();
 void cmd_update_resources();
 
 // Edit commands: their refusals (the forms open when they exist).

@@ -7,6 +7,7 @@
 #include "sched/dates.h"
 #include "sched/outline_list.h"
 #include "sched/projects.h"
+#include "sched/recalc_rollback.h"
 #include "sched/schedule.h"
 #include "screen/boxes.h"
 #include "screen/frame.h"
@@ -70,6 +71,29 @@ void recalc_all_projects_shown() {
     pop_window();
 }
 
+commit_recalc_outcome recalc_after_commit(commit_recalc_steps steps, int16_t line) {
+    if (recalc_pending != -1 || config.manual_recalc[0] != 'N')
+        return commit_recalc_outcome::not_due;
+    const recalc_rollback before;
+    bool scheduled;
+    if (steps == commit_recalc_steps::tasks_from_line) {
+        show_recalc_status("Recalculating...");
+        scheduled = recalc_group_from_line(line);
+    } else {
+        if (steps == commit_recalc_steps::calendar_and_all_tasks) build_working_calendar();
+        show_recalc_status("Recalculating Tasks...");
+        scheduled = recalc_all_tasks();
+    }
+    pop_window();
+    if (!scheduled) {
+        before.restore();
+        return commit_recalc_outcome::failed;
+    }
+    recalc_all_projects_shown();
+    recalc_pending = 0;
+    return commit_recalc_outcome::done;
+}
+
 void update_resources() {
     date_value first{};
     bool found = next_working_day(today, first);
@@ -81,6 +105,9 @@ void update_resources() {
         found = next_working_day_on(from_today, today.year, today, first);
     }
 
+    // The new start dates belong to the recalculation: one that cannot
+    // finish takes them back with everything else.
+    const recalc_rollback before;
     bool failed = !found;
     if (found) {
         for (int r = 0; r < resource_count; ++r)
@@ -98,7 +125,7 @@ void update_resources() {
         }
     }
 
-    if (failed) recalc_pending = -1;
+    if (failed) before.restore();
     close_windows_to_outline();
     draw_calc_word();
     draw_conflict_word();

@@ -30,6 +30,23 @@ void report_schedule_failure();
 // recalc_all_projects behind "Recalculating Projects...".
 void recalc_all_projects_shown();
 
+// The recalculation a commit runs at once when recalculation is automatic:
+// only when recalc_pending is set and "Manual Recalc" is 'N'. The steps
+// are the tasks (all of them, after rebuilding the working calendar when
+// the file's calendar was committed, or the task lines from `line` on for
+// a new task) behind their status box, then every project behind
+// "Recalculating Projects...", and recalc_pending cleared; the conflict
+// check is the commit's, once recalc_pending is 0. All or nothing: when a
+// schedule cannot be computed every task, resource and project record and
+// the flags are put back as they were when the recalculation began (what
+// the commit stored stays stored), "Calc" stays lit, and the failure is
+// left for the commit to show with report_schedule_failure once it has
+// closed its form and redrawn the outline.
+enum class commit_recalc_steps { all_tasks, calendar_and_all_tasks, tasks_from_line };
+enum class commit_recalc_outcome { not_due, done, failed };
+[[nodiscard]] commit_recalc_outcome recalc_after_commit(commit_recalc_steps steps,
+                                                        int16_t line = 0);
+
 // Edit, Update resources (F6): every resource's start date becomes the first
 // working day on or after today; with automatic recalculation the calendar
 // is rebuilt and everything recalculated. Ends on the outline, redrawn.
@@ -38,5 +55,6 @@ void recalc_all_projects_shown();
 // that starts in today's year, so that an old file can be brought up to
 // date. With no working day to be found, or a schedule that cannot be
 // computed, it ends with the error box of report_schedule_failure over the
-// redrawn outline.
+// redrawn outline, and every resource, task and project record and the
+// flags as they were before the command (only "Calc" lit).
 void update_resources();

@@ -11,6 +11,7 @@
 #include "sched/dates.h"
 #include "sched/figure_fields.h"
 #include "sched/outline_list.h"
+#include "sched/recalc_rollback.h"
 
 const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
 
@@ -47,6 +48,13 @@ template <size_t W> float decimal(const char (&field)[W]) {
 
 bool failed() {
     recalc_pending = -1;
+    return false;
+}
+
+// A recalculation of many tasks that cannot finish puts back every task it
+// had already rescheduled.
+bool failed(const recalc_rollback& before) {
+    before.restore();
     return false;
 }
 
@@ -259,9 +267,10 @@ void begin_recalc() {
 }
 
 bool walk_task_lines(int16_t line) {
+    const recalc_rollback before;
     begin_recalc();
     for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == outline_kind::task; ++l)
-        if (!compute_task_alone(outline_list[l].index)) return false;
+        if (!compute_task_alone(outline_list[l].index)) return failed(before);
     return true;
 }
 
@@ -274,6 +283,7 @@ bool schedule_task(int16_t index) {
 }
 
 bool recalc_all_tasks() {
+    const recalc_rollback before;
     conflicts_present = 0;
     begin_recalc();
     // In table order every task's previous task has just been scheduled:
@@ -285,7 +295,7 @@ bool recalc_all_tasks() {
         const task_rec* previous = entry.last_task >= 0 ? &task_table[entry.last_task] : nullptr;
         date_value end{};
         if (!compute_task(task, start_after(previous, &entry, resource), resource, end))
-            return failed();
+            return failed(before);
         entry.last_task = i;
         entry.end = end;
         entry.end_known = reads_back(end);
@@ -294,13 +304,13 @@ bool recalc_all_tasks() {
 }
 
 bool recalc_group_from_line(int16_t line) {
-    return walk_task_lines(line) || failed();
+    return walk_task_lines(line);
 }
 
 bool recalc_resource_group(int16_t resource) {
     for (int l = 0; l < outline_count; ++l) {
         if (outline_list[l].kind == outline_kind::resource && outline_list[l].index == resource)
-            return walk_task_lines(static_cast<int16_t>(l + 1)) || failed();
+            return walk_task_lines(static_cast<int16_t>(l + 1));
     }
     return true;
 }

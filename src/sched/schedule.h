@@ -18,9 +18,10 @@ extern const char schedule_overflow_message[];
 // schedule cannot be computed; showing the failure is the caller's.
 [[nodiscard]] bool schedule_task(int16_t index);
 
-// The three ways of recalculating many tasks. They stop at the first task
-// that cannot be scheduled, leaving the tasks before it with their new
-// figures, and return false with recalc_pending set, as above.
+// The three ways of recalculating many tasks. Each is all or nothing: at
+// the first task that cannot be scheduled it puts back every record it
+// changed, the "unsaved changes" and "Conflict" flags as well, and returns
+// false with recalc_pending set, as above.
 [[nodiscard]] bool recalc_all_tasks();                      // every task in table order
 [[nodiscard]] bool recalc_group_from_line(int16_t line);    // the task lines from `line` on
 [[nodiscard]] bool recalc_resource_group(int16_t resource); // the task lines after the resource's first line

@@ -91,6 +91,85 @@ TEST_F(FileCommands, AScheduleBeyondTheCalendarKeepsCalcLitAndTheProgramRunning)
     EXPECT_FALSE(quit());
 }
 
+// A recalculation that cannot finish changes nothing that F4 would save.
+class UnfinishedRecalc : public screen_test {
+  protected:
+    // Five tasks of ANN after an earlier Calc (stale ends, one flagged
+    // conflict); the fifth needs 1250 working days from 1 December 2030,
+    // past the calendar's fifth year.
+    void write_plan(const config_image& config) {
+        write_config(config);
+        task_fixture f;
+        f.add_resource("ANN", "Ann Archer", "120130");
+        f.add_project("ALPHA", "Project Alpha", "010127");
+        for (int t = 0; t < 5; ++t) {
+            const std::string label = "T" + std::to_string(t + 1);
+            task_rec& task =
+                f.add_task("ANN", label.c_str(), "A task", t == 4 ? "999999" : "   800", "ALPHA");
+            std::memcpy(task.est_end, "010227", 6);
+        }
+        std::memcpy(f.tasks[2].commit_conflict, "\xff\xff", 2);
+        write_file("PLAN.TSK", f.bytes());
+    }
+    std::string saved_after_f4() {
+        keys({key::ext(scan::f4)});
+        return read_file("PLAN.TSK");
+    }
+    void expect_failure_shown() {
+        ASSERT_EQ(screen_id, 12) << dump();
+        EXPECT_TRUE(screen_contains("Task duration exceeded internal calendar capacity."))
+            << dump();
+        EXPECT_EQ(recalc_pending, -1);
+        EXPECT_EQ(attr(25, 57), role_attribute(role_bar_alert)) << "Calc lit";
+        keys({'x'});
+        ASSERT_EQ(screen_id, 0) << dump();
+    }
+    void expect_conflict_word_agrees() {
+        EXPECT_EQ(get_flag_word(task_table[2].commit_conflict), -1);
+        EXPECT_EQ(attr(25, 46),
+                  role_attribute(conflicts_present == -1 ? role_bar_alert : role_bar_normal));
+    }
+};
+
+TEST_F(UnfinishedRecalc, CalcSavesTheSameBytesAsBeforeIt) {
+    write_plan(test_config());
+    start("PLAN");
+    const int16_t conflict_before = conflicts_present;
+    const std::string before = saved_after_f4();
+    keys({key::ext(scan::f5)});
+    expect_failure_shown();
+    EXPECT_EQ(conflicts_present, conflict_before);
+    expect_conflict_word_agrees();
+    EXPECT_EQ(saved_after_f4(), before);
+}
+
+TEST_F(UnfinishedRecalc, UpdateResourcesSavesTheSameBytesAsBeforeIt) {
+    write_plan(test_config());
+    start("PLAN");
+    const std::string before = saved_after_f4();
+    keys({key::ext(scan::f6)});
+    expect_failure_shown();
+    EXPECT_EQ(std::string(resource_table[0].start_date, 6), "120130");
+    expect_conflict_word_agrees();
+    EXPECT_EQ(saved_after_f4(), before);
+}
+
+TEST_F(UnfinishedRecalc, AutoUpdateAtLoadLeavesTheFileAsLoaded) {
+    write_plan(test_config());
+    start("PLAN");
+    const std::string loaded = saved_after_f4();
+    reset_program_for_test();
+
+    config_image c = test_config();
+    c.auto_update[0] = 'Y';
+    write_plan(c);
+    start("PLAN");
+    expect_failure_shown();
+    EXPECT_EQ(file_changed, 0) << "nothing to save";
+    expect_conflict_word_agrees();
+    EXPECT_EQ(saved_after_f4(), loaded);
+}
+
 TEST_F(FileCommands, NewEmptiesTheWorkingSet) {
     load_plan();
     keys({'F', 'N'});

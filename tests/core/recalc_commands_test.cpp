@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "data/tables.h"
@@ -39,16 +40,21 @@ TEST_F(recalc_commands, a_schedule_leaving_the_calendar_stops_with_the_error_box
     add_task("ANN", "   800");
     add_task("BOB", "999999"); // 2500 working days at 4.00 a day: past 1994
     add_task("ANN", "   800");
+    task_table[2].commit_conflict[0] = '*'; // a flag of an earlier check
     std::memcpy(file_settings.hours_per_day, " 400", 4);
     build_working_calendar();
-    const task_rec before_failing = task_table[1];
-    const task_rec before_later = task_table[2];
+    const std::vector<task_rec> before(task_table, task_table + task_count);
     recalc_pending = 0;
+    file_changed = 0;
+    conflicts_present = -1;
 
     EXPECT_FALSE(recalc_all_tasks_shown());
-    EXPECT_EQ(end(0), "011090"); // computed before the failure
-    EXPECT_EQ(std::memcmp(&task_table[1], &before_failing, sizeof(task_rec)), 0);
-    EXPECT_EQ(std::memcmp(&task_table[2], &before_later, sizeof(task_rec)), 0);
+    // The task before the failing one keeps its old figures too.
+    for (int t = 0; t < task_count; ++t)
+        EXPECT_EQ(std::memcmp(&task_table[t], &before[static_cast<size_t>(t)], sizeof(task_rec)), 0)
+            << t;
+    EXPECT_EQ(file_changed, 0);
+    EXPECT_EQ(conflicts_present, -1); // agrees with the flag still shown
     EXPECT_EQ(recalc_pending, -1);
     EXPECT_EQ(screen_id, screen_message);
     EXPECT_EQ(window_depth(), 1); // the error box alone: the status box is gone
@@ -181,12 +187,92 @@ TEST_F(recalc_commands, update_resources_reports_a_schedule_it_cannot_compute_la
     std::memcpy(file_settings.hours_per_day, " 100", 4);
     build_working_calendar();
     push_window(3, 10, 5, 20); // the Edit menu
+    recalc_pending = 0;
+    file_changed = 0;
     update_resources();
-    EXPECT_EQ(field(resource_table[0].start_date, 6), "010390");
+    // The new start date goes back with the schedule that could not follow it.
+    EXPECT_EQ(field(resource_table[0].start_date, 6), "010590");
+    EXPECT_EQ(field(task_table[0].est_start, 6), std::string(6, '\0'));
+    EXPECT_EQ(file_changed, 0);
     EXPECT_EQ(recalc_pending, -1);
     EXPECT_EQ(screen_id, screen_message); // the box over the redrawn outline
     EXPECT_EQ(window_depth(), 1);
     EXPECT_EQ(pop_return_state(), screen_outline);
+}
+
+} // namespace
+
+namespace {
+
+// The recalculation a commit runs: only when due and automatic, every step
+// or none of them.
+TEST_F(recalc_commands, the_recalculation_after_a_commit_runs_only_when_due_and_automatic) {
+    struct {
+        const char* name;
+        char manual;
+        int16_t pending;
+        commit_recalc_outcome outcome;
+    } cases[] = {
+        {"manual", 'Y', -1, commit_recalc_outcome::not_due},
+        {"nothing changed", 'N', 0, commit_recalc_outcome::not_due},
+        {"automatic and due", 'N', -1, commit_recalc_outcome::done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_working_set();
+        config.manual_recalc[0] = c.manual;
+        add_resource("ANN", "010890");
+        add_project("ALPHA");
+        add_task("ANN", "   800", "ALPHA");
+        build_working_calendar();
+        build_outline_list();
+        recalc_pending = c.pending;
+        EXPECT_EQ(recalc_after_commit(commit_recalc_steps::all_tasks), c.outcome);
+        const bool ran = c.outcome == commit_recalc_outcome::done;
+        EXPECT_EQ(end(0), ran ? "010990" : std::string(6, '\0'));
+        EXPECT_EQ(field(project_table[0].est_end_date, 6), ran ? "010990" : std::string(6, '\0'));
+        EXPECT_EQ(recalc_pending, ran ? 0 : c.pending);
+        EXPECT_EQ(window_depth(), 0); // the status boxes are gone
+    }
+}
+
+TEST_F(recalc_commands, a_recalculation_after_a_commit_that_cannot_finish_changes_nothing) {
+    for (auto steps : {commit_recalc_steps::all_tasks, commit_recalc_steps::calendar_and_all_tasks,
+                       commit_recalc_steps::tasks_from_line}) {
+        SCOPED_TRACE(static_cast<int>(steps));
+        reset_working_set();
+        config.manual_recalc[0] = 'N';
+        add_resource("ANN", "010890");
+        add_project("ALPHA");
+        for (int t = 0; t < 4; ++t)
+            std::memcpy(add_task("ANN", "   800", "ALPHA").est_end, "020190", 6);
+        add_task("ANN", "999999", "ALPHA"); // the fifth: past the calendar at 4.00 a day
+        std::memcpy(file_settings.hours_per_day, " 400", 4);
+        build_working_calendar();
+        build_outline_list(); // 2:0 1:0 1:1 1:2 1:3 1:4
+        // What the commit stored before it recalculates stays stored.
+        std::memcpy(resource_table[0].hourly_rate, " 2000", 5);
+        const std::vector<task_rec> tasks(task_table, task_table + task_count);
+        const resource_rec resource = resource_table[0];
+        const project_rec project = project_table[0];
+        recalc_pending = -1;
+        file_changed = -1;
+        conflicts_present = 0;
+
+        EXPECT_EQ(recalc_after_commit(steps, 1), commit_recalc_outcome::failed);
+        for (int t = 0; t < task_count; ++t)
+            EXPECT_EQ(std::memcmp(&task_table[t], &tasks[static_cast<size_t>(t)], sizeof(task_rec)),
+                      0)
+                << t;
+        EXPECT_EQ(std::memcmp(&resource_table[0], &resource, sizeof resource), 0);
+        EXPECT_EQ(std::memcmp(&project_table[0], &project, sizeof project), 0);
+        EXPECT_EQ(recalc_pending, -1);
+        EXPECT_EQ(file_changed, -1);
+        EXPECT_EQ(conflicts_present, 0);
+        // The box is the commit's to show once it has redrawn.
+        EXPECT_EQ(window_depth(), 0);
+        EXPECT_NE(screen_id, screen_message);
+    }
 }
 
 } // namespace

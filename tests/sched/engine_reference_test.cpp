@@ -4,7 +4,8 @@
 // the outline must come out byte for byte the same. The sets mix odd
 // calendars, holidays, efficiencies, completed tasks, unknown resources and
 // projects, labels with bytes after their end, schedules near the end of
-// the calendar and schedules that cannot be computed.
+// the calendar and schedules that cannot be computed (which the engine now
+// undoes as a whole, see expect_same).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,11 +275,27 @@ class engine_reference_test : public sched_test {
 
     // Runs `step` with the reference and with the engine on the same
     // working set and expects the same outcome and the same bytes.
+    // The old engine left a recalculation that could not finish half done
+    // (the tasks before the failing one rescheduled, "Conflict" cleared);
+    // the engine now puts back every record and flag and leaves only "Calc"
+    // lit. The working calendar, rebuilt from the file's settings before the
+    // tasks, stays rebuilt. So a failure is compared with the state before
+    // the step, the reference's calendar and recalc_pending set.
     void expect_same(const char* what, unsigned seed, const std::function<bool()>& reference,
                      const std::function<bool()>& engine) {
         const engine_snapshot before = engine_snapshot::take();
         const bool expected_ok = reference();
-        const engine_snapshot expected = engine_snapshot::take();
+        engine_snapshot expected = engine_snapshot::take();
+        if (!expected_ok) {
+            engine_snapshot untouched = before;
+            untouched.calendar = expected.calendar;
+            untouched.scalars[9] = expected.scalars[9];   // calendar_base_year
+            untouched.scalars[10] = expected.scalars[10]; // days_per_week
+            untouched.hours_a_day = expected.hours_a_day;
+            untouched.hours_a_week = expected.hours_a_week;
+            untouched.scalars[8] = -1; // recalc_pending: "Calc" stays lit
+            expected = untouched;
+        }
         before.restore();
         const bool ok = engine();
         const engine_snapshot got = engine_snapshot::take();
