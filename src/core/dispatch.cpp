@@ -1,6 +1,7 @@
 // The dispatcher and the commands of the menus, message boxes and files.
 #include "core/dispatch.h"
 
+#include "core/commit_commands.h"
 #include "core/edit_commands.h"
 #include "core/field_commands.h"
 #include "core/file_commands.h"
@@ -171,8 +172,7 @@ struct command_entry {
     command_handler handler;
 };
 
-// Every command that has a handler today. Committing forms joins when it
-// arrives.
+// Every command that has a handler today.
 const command_entry command_table[] = {
     {command::file_load, cmd_file_load},
     {command::file_details, cmd_file_details},
@@ -205,6 +205,7 @@ const command_entry command_table[] = {
     {command::print_project_assignments, cmd_print_project_assignments},
     {command::select_popup, cmd_select_popup},
     {command::add_subtract_hours, cmd_add_subtract_hours},
+    {command::commit_form, cmd_commit_form},
     {command::escape, cmd_escape},
     {command::next_field, cmd_next_field},
     {command::previous_field, cmd_previous_field},

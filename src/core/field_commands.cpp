@@ -88,6 +88,10 @@ bool is_graphic(char c) {
 
 } // namespace
 
+void finish_current_field() {
+    if (current_field_desc() != nullptr) leave_field(true);
+}
+
 void trim_field(char* value, int length) {
     for (int k = length - 1; k >= 0 && !is_graphic(value[k]); --k)
         value[k] = '\0';

@@ -17,6 +17,10 @@ void cmd_field_home();
 void cmd_field_end();
 void cmd_decimal_point();
 
+// F2 finishes the field the cursor is in as leaving it forwards does: it
+// is trimmed, and a decimal field is normalised and redrawn.
+void finish_current_field();
+
 // Clears the trailing blanks, NULs and control characters of a field.
 void trim_field(char* field, int length);
 // Rewrites a decimal field of `length` characters with `decimals` of them
