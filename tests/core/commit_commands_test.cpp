@@ -56,7 +56,9 @@ class CommitForms : public screen_test {
   protected:
     // Resources A (tasks A1 A2), B (none), C (C1): the resource outline is
     // A, A1, A2, B, C, C1.
+    // A case of a table starts the program afresh.
     void load_a_b_c(char manual_recalc = 'N') {
+        reset_program_for_test();
         config_image c = test_config();
         c.manual_recalc[0] = manual_recalc;
         write_config(c);
