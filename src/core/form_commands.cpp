@@ -91,14 +91,30 @@ void open_print_selection(popup_purpose purpose) {
 
 } // namespace
 
-void cmd_file_load() {
+namespace {
+
+void remember_file_name() {
     std::memcpy(core_layer.path_before_load, task_file_path, sizeof task_file_path);
+    core_layer.identity_before_form = file_identity;
+}
+
+// Esc from a file form: the open file keeps the name it had.
+void restore_file_name() {
+    file_identity = core_layer.identity_before_form;
+    std::memcpy(task_file_path, core_layer.path_before_load, sizeof task_file_path);
+}
+
+} // namespace
+
+void cmd_file_load() {
+    remember_file_name();
     // The path and the name that follows it.
     open_form(form_load_file, bytes_of(file_identity) + offsetof(file_identity_block, file_path),
               sizeof file_identity.file_path + sizeof file_identity.file_name);
 }
 
 void cmd_file_details() {
+    remember_file_name();
     open_form(form_file_details, &file_identity, sizeof file_identity);
 }
 
@@ -267,6 +283,10 @@ void cmd_escape() {
         return;
     }
     if (form_id == form_add_project) --project_count;
+    if (form_id == form_file_details || form_id == form_load_file) {
+        restore_file_name();
+        draw_title_line();
+    }
     close_windows_to_outline();
     set_cursor_visible(0);
 }

@@ -17,6 +17,10 @@ struct core_state {
     // task_file_path as it was when LOAD FILE DETAILS opened; the form
     // rebuilds the path as the user moves between its fields.
     char path_before_load[task_file_path_width + 1]{};
+    // The open file's identity as it was when a file form (FILE DETAILS,
+    // LOAD FILE DETAILS) opened: moving between their fields renames the
+    // open file, and Esc gives the name back.
+    file_identity_block identity_before_form{};
 };
 extern core_state core_layer;
 

@@ -488,3 +488,28 @@ TEST_F(CommitForms, AFailingFieldKeepsTheFormOpenAndStoresNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Leaving the file forms with Esc keeps the open file's name: a name typed
+// and then abandoned must not become the name the next Save writes to.
+TEST_F(CommitForms, EscFromTheFileFormsKeepsTheOpenFilesName) {
+    for (command opening : {command::file_load, command::file_details}) {
+        SCOPED_TRACE(static_cast<int>(opening));
+        load_a_b_c();
+        const std::string path = task_file_path;
+        dispatch_command(opening);
+        const int name_at = opening == command::file_load ? 40 : 80;
+        const int name_field = opening == command::file_load ? 2 : 3;
+        tab_to_field(name_field);
+        put(name_at, 8, "OTHER");
+        keys({tab}); // the path is rebuilt from the fields
+        keys({'\x1b'});
+        EXPECT_EQ(screen_id, screen_outline) << dump();
+        EXPECT_EQ(std::string(task_file_path), path);
+        EXPECT_EQ(text_field(file_identity.file_name), "PLAN");
+        EXPECT_TRUE(screen_contains("PLAN.TSK")) << dump();
+    }
+}
+
+} // namespace
