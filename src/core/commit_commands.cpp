@@ -208,15 +208,22 @@ void commit_add_task() {
 }
 
 void commit_edit_task() {
-    task_rec& task = task_table[current_task];
+    const int16_t edited = current_task;
+    task_rec& task = task_table[edited];
     const bool resource_changed =
         !same_label_bytes(edit_buffer + offsetof(task_rec, resource), task.resource);
     std::memcpy(&task, edit_buffer, sizeof task);
     if (progress_entered == -1) task.status[0] = 'A';
     mark_due_if_modified();
     const commit_recalc_outcome outcome = recalc_after_commit(commit_recalc_steps::all_tasks);
-    // The task is shown under its new resource, the highlight still on it.
-    if (resource_changed) build_outline_list();
+    // The task is shown under its new resource, the highlight still on it
+    // (the recalculation's rebuild kept the line number, which now shows
+    // another task).
+    if (resource_changed) {
+        current_task = edited;
+        outline_current_kind = outline_kind::task;
+        build_outline_list();
+    }
     finish_edit(outcome);
 }
 

@@ -513,3 +513,46 @@ TEST_F(CommitForms, EscFromTheFileFormsKeepsTheOpenFilesName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommitForms, TheFilesCalendarReschedulesAtOnceOnlyWithAutomaticRecalc) {
+    for (char manual : {'N', 'Y'}) {
+        SCOPED_TRACE(manual);
+        load_a_b_c(manual);
+        keys({key::ext(scan::f5)});
+        const std::string a1_end = text_field(task_table[0].est_end);
+        dispatch_command(command::edit_calendar);
+        ASSERT_EQ(form_id, form_custom_calendar);
+        put(offsetof(settings_rec, hours_per_day), 4, " 400");
+        keys({f2});
+        EXPECT_EQ(screen_id, screen_outline) << dump();
+        EXPECT_EQ(std::string(file_settings.hours_per_day, 4), " 400");
+        if (manual == 'N') {
+            EXPECT_NE(text_field(task_table[0].est_end), a1_end) << "twice the days at 4.00";
+            EXPECT_FALSE(calc_lit());
+        } else {
+            EXPECT_EQ(text_field(task_table[0].est_end), a1_end);
+            EXPECT_TRUE(calc_lit());
+        }
+    }
+}
+
+TEST_F(CommitForms, ATaskGivenAnotherResourceIsShownUnderItWithoutMovingInTheTable) {
+    for (char manual : {'N', 'Y'}) {
+        SCOPED_TRACE(manual);
+        load_a_b_c(manual);
+        go_to_line(1); // A1
+        keys({enter});
+        ASSERT_EQ(form_id, form_edit_task);
+        put(offsetof(task_rec, resource), 10, "C");
+        keys({f2});
+        EXPECT_EQ(screen_id, screen_outline) << dump();
+        EXPECT_EQ(task_order(), "A1/C A2/A C1/C ");
+        EXPECT_EQ(outline_list[outline_current].kind, outline_kind::task);
+        EXPECT_EQ(outline_list[outline_current].index, 0);
+        EXPECT_EQ(outline_current, 4) << "A, A2, B, C, A1";
+    }
+}
+
+} // namespace
