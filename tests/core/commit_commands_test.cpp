@@ -62,24 +62,9 @@ class CommitForms : public screen_test {
         config_image c = test_config();
         c.manual_recalc[0] = manual_recalc;
         write_config(c);
-        task_fixture f;
-        f.add_resource("A", "Resource A", "120126");
-        f.add_resource("B", "Resource B", "120126");
-        f.add_resource("C", "Resource C", "120126");
-        f.add_task("A", "A1", "Task A1");
-        f.add_task("A", "A2", "Task A2");
-        f.add_task("C", "C1", "Task C1");
-        write_file("PLAN.TSK", f.bytes());
+        write_file("PLAN.TSK", resources_a_b_c().bytes());
         start("PLAN");
         ASSERT_EQ(outline_count, 6) << dump();
-    }
-
-    void go_to_line(int line) {
-        while (outline_current < line)
-            keys({down});
-        while (outline_current > line)
-            keys({up});
-        ASSERT_EQ(outline_current, line);
     }
 
     void tab_to_field(int n) {

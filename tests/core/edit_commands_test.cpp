@@ -60,24 +60,9 @@ class EditCommands : public screen_test {
     // Resources A (tasks A1 A2), B (none), C (C1): the resource outline is
     // A, A1, A2, B, C, C1.
     void load_a_b_c() {
-        task_fixture f;
-        f.add_resource("A", "Resource A", "120126");
-        f.add_resource("B", "Resource B", "120126");
-        f.add_resource("C", "Resource C", "120126");
-        f.add_task("A", "A1", "Task A1");
-        f.add_task("A", "A2", "Task A2");
-        f.add_task("C", "C1", "Task C1");
-        write_file("PLAN.TSK", f.bytes());
+        write_file("PLAN.TSK", resources_a_b_c().bytes());
         start("PLAN");
         ASSERT_EQ(outline_count, 6) << dump();
-    }
-
-    void go_to_line(int line) {
-        while (outline_current < line)
-            keys({down});
-        while (outline_current > line)
-            keys({up});
-        ASSERT_EQ(outline_current, line);
     }
 
     std::string archive() const { return read_file("PLAN.RCV"); }

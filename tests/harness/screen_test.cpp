@@ -138,6 +138,14 @@ void screen_test::type(const std::string& characters) {
         keys({key(c)});
 }
 
+void screen_test::go_to_line(int line) {
+    while (outline_current < line)
+        keys({key::ext(scan::down)});
+    while (outline_current > line)
+        keys({key::ext(scan::up)});
+    ASSERT_EQ(outline_current, line);
+}
+
 void screen_test::idle() {
     main_loop_pass(0);
 }

@@ -48,6 +48,8 @@ class screen_test : public ::testing::Test {
     void type(const std::string& characters);
     // One idle pass of the main loop (clock, key-state words).
     void idle();
+    // Moves the outline's highlight to `line` with Down and Up.
+    void go_to_line(int line);
 
     // What the screen shows.
     std::string row(int r) const; // 80 code page 437 bytes

@@ -68,3 +68,14 @@ std::string task_fixture::bytes() const {
         out.append(reinterpret_cast<const char*>(&t), sizeof t);
     return out;
 }
+
+task_fixture resources_a_b_c() {
+    task_fixture f;
+    f.add_resource("A", "Resource A", "120126");
+    f.add_resource("B", "Resource B", "120126");
+    f.add_resource("C", "Resource C", "120126");
+    f.add_task("A", "A1", "Task A1");
+    f.add_task("A", "A2", "Task A2");
+    f.add_task("C", "C1", "Task C1");
+    return f;
+}

@@ -26,3 +26,7 @@ struct task_fixture {
 
     std::string bytes() const;
 };
+
+// Resources A (tasks A1 A2), B (none), C (C1): the resource outline is A,
+// A1, A2, B, C, C1 (the file the outline editing and commit tests use).
+task_fixture resources_a_b_c();
