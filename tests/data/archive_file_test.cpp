@@ -61,7 +61,8 @@ class ArchiveFile : public ::testing::Test {
         current_task = 0;
         current_resource = 0;
         current_project = 0;
-        dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The file's path field ends with its separator, as the program keeps it.
+        dir = make_test_dir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/";
         std::memset(&file_identity, 0, sizeof file_identity);
         set_text_field(file_identity.file_path, dir.c_str());
         set_text_field(file_identity.file_name, "PLAN");
