@@ -1,7 +1,7 @@
 // Builds the files QUARN ships with from their readable sources in share/:
-// QUARN.CFG from quarn_cfg.txt, the printer driver from text_printer.drv.txt
-// and DEMO.TSK from demo_tsk.txt (scheduled by the engine as of the date the
-// source names). The formats are described at the top of each source.
+// QUARN.CFG from quarn_cfg.txt, the printer drivers from text_printer.drv.txt
+// and dot_matrix.drv.txt, and DEMO.TSK from demo_tsk.txt (scheduled by the
+// engine as of the date the source names). The formats are described at the top of each source.
 //
 //   make_share SOURCE_DIR OUTPUT_DIR
 //
@@ -509,6 +509,8 @@ int main(int argc, char** argv) {
     // The boxes the save functions draw (into the screen image only) use the
     // configured palette.
     select_palette();
+    build_driver((source / "dot_matrix.drv.txt").string());
+    // The configured driver last, so that it is the one left loaded.
     build_driver((source / "text_printer.drv.txt").string());
     build_demo((source / "demo_tsk.txt").string());
     return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/config_commits.h"
 #include "core/field_commands.h"
 #include "core/file_commands.h"
 #include "core/form_commands.h"
@@ -331,6 +332,11 @@ void commit_load_file() {
 
 void cmd_commit_form() {
     finish_current_field();
+    if (is_configuration_form(form_id)) {
+        commit_configuration_form();
+        if (screen_id == screen_outline) set_cursor_visible(0);
+        return;
+    }
     // The save prompt, the load form and the hours sub-form have no rules.
     switch (form_id) {
     case form_add_subtract_hours: commit_add_subtract_hours(); break;

@@ -3,7 +3,7 @@
 // resources, tasks, projects, the hours added or subtracted in the task
 // edit form, the save prompt at Exit, the file to load), followed by the
 // recalculation when it is automatic, the conflict check and the redrawn
-// outline.
+// outline. The configuration forms are committed by config_commits.h.
 #pragma once
 
 // A form whose validation fails, or whose file operation fails, stays open

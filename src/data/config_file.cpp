@@ -23,6 +23,6 @@ file_outcome load_configuration() {
 file_outcome save_configuration() {
     int error_number = 0;
     if (write_file_safely(configuration_file_name, &config, sizeof config, error_number) != file_ok)
-        return {file_status::failed, nullptr, error_number};
+        return {file_status::failed, "Error writing configuration file QUARN.CFG", error_number};
     return {};
 }

@@ -13,8 +13,9 @@
 file_outcome load_configuration();
 
 // Writes `config` to QUARN.CFG, replacing the old file only once the new
-// one is complete. Fails, with the old file untouched, when it could not
-// be written; no message is shown.
+// one is complete. Fails, with the old file untouched and `config` as it
+// is, when it could not be written; the outcome carries the message for
+// the caller to show.
 file_outcome save_configuration();
 
 constexpr const char* configuration_file_name = "QUARN.CFG";

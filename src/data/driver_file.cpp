@@ -48,9 +48,9 @@ file_outcome read_driver() {
 
 file_outcome write_driver() {
     std::string name = driver_file_name(driver.driver_name);
-    if (name.empty()) return {file_status::refused};
+    if (name.empty()) return {file_status::refused, "Printer driver needs a name without a /"};
     int error_number = 0;
     if (write_file_safely(name, &driver, sizeof driver, error_number) != file_ok)
-        return {file_status::failed, nullptr, error_number};
+        return {file_status::failed, "Error writing printer driver file", error_number};
     return {};
 }

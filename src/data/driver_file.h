@@ -1,6 +1,6 @@
 // Printer driver files: one driver_rec of 410 bytes in "<name>.DRV" in the
-// current directory. Reading and writing report no errors to the user; the
-// results go to the callers.
+// current directory. Nothing here is shown to the user: the outcomes go to
+// the callers, a failed write with the message to show.
 #pragma once
 
 #include "data/file_outcome.h"
