@@ -205,21 +205,11 @@ struct report_run {
                     page = 0;
                     in_group = true;
                     head_line_if_page_starts();
-                    if (w.ascii()) {
-                        if (group_kind == outline_kind::resource)
-                            remembered_resource = line.index;
-                        else
-                            remembered_project = line.index;
-                    } else {
-                        w.new_line();
-                        w.put_left_margin();
-                        if (group_kind == outline_kind::resource)
-                            w.write_resource_line(line.index, project_outline);
-                        else
-                            w.write_project_line(line.index);
-                        w.new_line();
-                        w.new_line();
-                    }
+                    if (group_kind == outline_kind::resource)
+                        resource_line(line.index);
+                    else
+                        project_line(line.index);
+                    if (!w.ascii()) w.new_line();
                 }
             } else if (in_group && line.kind == outline_kind::resource) {
                 resource_line(line.index);
