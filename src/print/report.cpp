@@ -222,20 +222,16 @@ struct report_run {
     }
 };
 
-long options_number(const char (&field)[2]) {
-    return read_integer_field(field);
-}
-
 } // namespace
 
 int32_t generate_report(const report_request& request, const print_options& options,
                         std::string& out) {
     report_writer writer{out, request.device, convert_report_codes(driver, options)};
-    writer.left_margin = static_cast<int>(options_number(options.left_margin));
+    writer.left_margin = static_cast<int>(read_integer_field(options.left_margin));
     report_run run{writer, request, numbering_of(options.page_numbering),
-                   static_cast<int>(options_number(options.top_margin)),
-                   static_cast<int>(options_number(options.lines_per_page) -
-                                    options_number(options.bottom_margin) - 2)};
+                   static_cast<int>(read_integer_field(options.top_margin)),
+                   static_cast<int>(read_integer_field(options.lines_per_page) -
+                                    read_integer_field(options.bottom_margin) - 2)};
 
     report_writer& w = run.w;
     w.put_code(w.codes.initialize);

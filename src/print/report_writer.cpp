@@ -22,7 +22,7 @@ void field_blank() {
 
 void report_writer::put_code(const std::string& code) {
     if (device != report_device::printer) return;
-    out.append(code, 0, code.size() < printer_code_size ? code.size() : printer_code_size);
+    out += code; // already at most printer_code_size bytes, as converted
 }
 
 void report_writer::new_line() {
