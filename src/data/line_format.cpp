@@ -213,24 +213,51 @@ void format_project_field(int16_t project, int field) {
     append_field(reinterpret_cast<const char*>(&project_table[project]), project_formats[field]);
 }
 
-void build_task_line(int16_t task) {
-    clear_line_buffer();
+namespace {
+
+// The one-byte separator after a field: the formatter's NUL stays for the
+// outline, a report puts its blank there.
+void end_field(char separator) {
+    if (line_length < line_buffer_size) line_buffer[line_length] = separator;
+    ++line_length;
+}
+
+} // namespace
+
+void append_task_fields(int16_t task, char separator) {
     for (int f = 0; f < task_field_count; ++f) {
         if (config.task_fields_shown[f] != 'Y') continue;
         format_task_field(task, f);
-        ++line_length;
+        end_field(separator);
     }
+}
+
+void append_resource_fields(int16_t resource, char separator) {
+    for (int item = 0; item < resource_item_count; ++item) {
+        if (config.resource_fields_shown[resource_item_choice(item)] != 'Y') continue;
+        format_resource_field(resource, item);
+        end_field(separator);
+    }
+}
+
+void append_project_fields(int16_t project, char separator) {
+    for (int f = 0; f < project_field_count; ++f) {
+        if (config.project_fields_shown[f] != 'Y') continue;
+        format_project_field(project, f);
+        end_field(separator);
+    }
+}
+
+void build_task_line(int16_t task) {
+    clear_line_buffer();
+    append_task_fields(task, '\0');
 }
 
 void build_resource_line(int16_t resource) {
     clear_line_buffer();
     std::memcpy(line_buffer, "RESOURCE: ", 10);
     line_length = 10;
-    for (int item = 0; item < resource_item_count; ++item) {
-        if (config.resource_fields_shown[resource_item_choice(item)] != 'Y') continue;
-        format_resource_field(resource, item);
-        ++line_length;
-    }
+    append_resource_fields(resource, '\0');
 }
 
 void build_project_line(int16_t project) {
@@ -242,11 +269,7 @@ void build_project_line(int16_t project) {
         line_length = static_cast<int16_t>(line_length + 35);
         return;
     }
-    for (int f = 0; f < project_field_count; ++f) {
-        if (config.project_fields_shown[f] != 'Y') continue;
-        format_project_field(project, f);
-        ++line_length;
-    }
+    append_project_fields(project, '\0');
 }
 
 bool task_priority_flag(int16_t task) {

@@ -38,6 +38,12 @@ int project_field_width(int field);
 // numbers outside 0-26.
 int resource_item_choice(int item);
 
+// Append, at line_length, the fields the configuration shows for a record,
+// each followed by one `separator` byte ('\0' keeps the formatter's NUL).
+void append_task_fields(int16_t task, char separator);
+void append_resource_fields(int16_t resource, char separator);
+void append_project_fields(int16_t project, char separator);
+
 // Builds the whole text of an outline line in line_buffer, with the fields
 // the configuration selects, each followed by a one-byte separator.
 void build_task_line(int16_t task);

@@ -13,11 +13,6 @@ void buffer_text(const char* text) {
         line_buffer[line_length++] = *text;
 }
 
-// The blank that follows every field (the formatter left its NUL there).
-void field_blank() {
-    if (line_length < line_buffer_size) line_buffer[line_length++] = ' ';
-}
-
 } // namespace
 
 void report_writer::put_code(const std::string& code) {
@@ -53,11 +48,7 @@ void report_writer::write_project_line(int16_t project) {
             buffer_text("All other, not linked to projects  ");
         }
     } else {
-        for (int f = 0; f < project_field_count; ++f) {
-            if (config.project_fields_shown[f] != 'Y') continue;
-            format_project_field(project, f);
-            field_blank();
-        }
+        append_project_fields(project, ' ');
     }
     put_text(line_buffer, static_cast<size_t>(line_length));
 }
@@ -69,11 +60,7 @@ void report_writer::write_resource_line(int16_t resource, bool project_outline) 
         if (project_outline) buffer_text("    ");
         buffer_text("RESOURCE: ");
     }
-    for (int item = 0; item < resource_item_count; ++item) {
-        if (config.resource_fields_shown[resource_item_choice(item)] != 'Y') continue;
-        format_resource_field(resource, item);
-        field_blank();
-    }
+    append_resource_fields(resource, ' ');
     put_text(line_buffer, static_cast<size_t>(line_length));
 }
 
@@ -83,10 +70,6 @@ void report_writer::write_task_line(int16_t task, bool project_outline) {
     buffer_text(task_priority_flag(task) ? "P" : " ");
     buffer_text(task_commit_flag(task) ? "C" : " ");
     buffer_text(task_age_flag(task) ? "A " : "  ");
-    for (int f = 0; f < task_field_count; ++f) {
-        if (config.task_fields_shown[f] != 'Y') continue;
-        format_task_field(task, f);
-        field_blank();
-    }
+    append_task_fields(task, ' ');
     put_text(line_buffer, static_cast<size_t>(line_length));
 }
