@@ -10,6 +10,7 @@
 #include "sched/calendar.h"
 #include "sched/dates.h"
 #include "sched/figure_fields.h"
+#include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
 
@@ -133,16 +134,8 @@ class label_table {
     }
 
   private:
-    // The key read as two words and mixed by one multiplication, the index
-    // taken from the top bits of the product.
     static size_t hash(const label_key& key) {
-        uint64_t head;
-        uint16_t tail;
-        std::memcpy(&head, key.bytes, 8);
-        std::memcpy(&tail, key.bytes + 8, 2);
-        const uint64_t mixed = (head ^ (static_cast<uint64_t>(tail) << 23) ^ (head >> 29)) *
-                               0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(mixed >> 32);
+        return label_hash(key.bytes);
     }
     uint32_t pass_ = 0;
     std::vector<label_entry> entries_;
