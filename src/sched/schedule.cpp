@@ -42,11 +42,6 @@ label_key key_of(const char* label) {
     return key;
 }
 
-// A decimal field with two implied decimals, carried in single precision.
-template <size_t W> float decimal(const char (&field)[W]) {
-    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
-}
-
 bool failed() {
     recalc_pending = -1;
     return false;
@@ -72,8 +67,8 @@ resource_figures figures_of(const resource_rec& resource) {
     resource_figures f;
     f.known = true;
     f.has_start = parse_date(resource.start_date, f.start);
-    f.eff = decimal(resource.sch_task_eff);
-    f.rate = decimal(resource.hourly_rate);
+    f.eff = read_cents_figure(resource.sch_task_eff);
+    f.rate = read_cents_figure(resource.hourly_rate);
     return f;
 }
 
@@ -177,8 +172,9 @@ bool compute_task(task_rec& task, const task_start& start, const resource_figure
     const float rate = resource.rate;
 
     const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
-    const float est = decimal(task.est_working_hours);
-    const float worked = decimal(task.act_working_hours) + decimal(task.ot_working_hours);
+    const float est = read_cents_figure(task.est_working_hours);
+    const float worked =
+        read_cents_figure(task.act_working_hours) + read_cents_figure(task.ot_working_hours);
 
     const float predicted = static_cast<float>(to_cents(rate * est));
     float remaining;
