@@ -86,6 +86,22 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A real calendar day of a windowed year (1980..2079) needs no normalising:
+// its day of the year and weekday follow from the month table and the day
+// number. False, `out` untouched, for any other month and day.
+bool windowed_calendar_day(int year, int month, int day, date_value& out) {
+    if (month < 1 || month > 12 || day < 1 || day > month_length(year, month)) return false;
+    date_value d;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.yearday = days_before_month[month - 1] + (month > 2 && is_leap(year) ? 1 : 0) + day - 1;
+    d.day_number = first_day_of_year(year) + d.yearday;
+    d.weekday = static_cast<int>((d.day_number + 4) % 7); // day 0 a Thursday
+    out = d;
+    return true;
+}
+
 // Reads the pieces one by one and normalises: every field the usual one
 // above does not take.
 bool parse_date_pieces(const char* field, date_value& out) {
@@ -95,20 +111,8 @@ bool parse_date_pieces(const char* field, date_value& out) {
     const long yy = read_short_field(date_piece(field, 2));
     if (month < 0 || day < 0 || yy < 0) return false;
     const int year = static_cast<int>(yy >= 80 ? 1900 + yy : 2000 + yy);
-    if (month >= 1 && month <= 12 && day >= 1 && day <= month_length(year, static_cast<int>(month))) {
-        // A real calendar day needs no normalising: its day of the year and
-        // weekday follow from the month table and the day number.
-        const int m = static_cast<int>(month);
-        date_value d{};
-        d.year = year;
-        d.month = m;
-        d.day = static_cast<int>(day);
-        d.yearday = days_before_month[m - 1] + (m > 2 && is_leap(year) ? 1 : 0) + d.day - 1;
-        d.day_number = civil_to_days(year, m, d.day);
-        d.weekday = static_cast<int>(((d.day_number % 7) + 11) % 7);
-        out = d;
-        return true; // every windowed year is 1980 or later
-    }
+    if (windowed_calendar_day(year, static_cast<int>(month), static_cast<int>(day), out))
+        return true;
     date_value d = normalise_date(year, static_cast<int>(month), static_cast<int>(day));
     if (d.year < first_date_year) return false;
     out = d;
@@ -126,20 +130,7 @@ bool parse_date(const char* field, date_value& out) {
         const int day = (field[2] - '0') * 10 + (field[3] - '0');
         const int yy = (field[4] - '0') * 10 + (field[5] - '0');
         const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-        const bool leap = year % 4 == 0; // 1980..2079
-        if (month >= 1 && month <= 12 && day >= 1 &&
-            day <= days_before_month[month] - days_before_month[month - 1] +
-                       (month == 2 && leap ? 1 : 0)) {
-            date_value d;
-            d.year = year;
-            d.month = month;
-            d.day = day;
-            d.yearday = days_before_month[month - 1] + (month > 2 && leap ? 1 : 0) + day - 1;
-            d.day_number = first_day_of_year(year) + d.yearday;
-            d.weekday = static_cast<int>((d.day_number + 4) % 7); // day 0 a Thursday
-            out = d;
-            return true;
-        }
+        if (windowed_calendar_day(year, month, day, out)) return true;
     }
     return parse_date_pieces(field, out);
 }

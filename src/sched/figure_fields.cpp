@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr long powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+using figure_detail::powers_of_ten;
+using figure_detail::round_half_even;
 constexpr int widest_fast_field = 7;
 
 // Writes `value` right-justified in blanks; false (nothing written) when it
@@ -35,14 +36,6 @@ bool put_digits(std::span<char> field, long value, bool negative) {
     while (at > begin)
         *--at = ' ';
     return true;
-}
-
-// x rounded to the nearest integer, halves to even, for |x| < 2^52: adding
-// and taking away 2^52 leaves no fraction bits, and the addition rounds
-// ties to even. The sign of x stays, -0.4 giving -0.
-double round_half_even(double x) {
-    constexpr double two_to_52 = 4503599627370496.0;
-    return std::signbit(x) ? -((-x + two_to_52) - two_to_52) : (x + two_to_52) - two_to_52;
 }
 
 } // namespace

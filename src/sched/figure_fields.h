@@ -122,6 +122,12 @@ template <size_t W> inline long read_figure(const char (&field)[W]) {
     return figure_detail::read_figure_at(field, W);
 }
 
+// A figure with two implied decimals (hours, rates, costs), carried in
+// single precision as the stored figures have always been computed.
+template <size_t W> inline float read_cents_figure(const char (&field)[W]) {
+    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
+}
+
 // As read_integer_field for a field of up to 2 bytes, the width of every
 // piece of a date and of the end-day fraction.
 long read_short_field(std::span<const char> field);

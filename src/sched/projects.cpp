@@ -15,11 +15,6 @@
 
 namespace {
 
-// A 5.2 cost field, carried in single precision.
-template <size_t W> float cost(const char (&field)[W]) {
-    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
-}
-
 // True when `end` falls on a later day than `commit`, both stored dates.
 bool ends_late(const char* end, const char* commit) {
     date_value e{}, c{};
@@ -89,9 +84,9 @@ void roll_up(int16_t index) {
                 have_latest = true;
             }
         }
-        predicted += cost(task.predicted_cost);
-        incurred += cost(task.incurred_cost);
-        final_cost += cost(task.est_final_cost);
+        predicted += read_cents_figure(task.predicted_cost);
+        incurred += read_cents_figure(task.incurred_cost);
+        final_cost += read_cents_figure(task.est_final_cost);
     });
 
     if (any && all_complete && have_latest)

@@ -10,6 +10,7 @@
 #include "sched/calendar.h"
 #include "sched/dates.h"
 #include "sched/figure_fields.h"
+#include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
 
@@ -41,11 +42,6 @@ label_key key_of(const char* label) {
     return key;
 }
 
-// A decimal field with two implied decimals, carried in single precision.
-template <size_t W> float decimal(const char (&field)[W]) {
-    return static_cast<float>(static_cast<double>(read_figure(field)) / 100.0);
-}
-
 bool failed() {
     recalc_pending = -1;
     return false;
@@ -71,8 +67,8 @@ resource_figures figures_of(const resource_rec& resource) {
     resource_figures f;
     f.known = true;
     f.has_start = parse_date(resource.start_date, f.start);
-    f.eff = decimal(resource.sch_task_eff);
-    f.rate = decimal(resource.hourly_rate);
+    f.eff = read_cents_figure(resource.sch_task_eff);
+    f.rate = read_cents_figure(resource.hourly_rate);
     return f;
 }
 
@@ -133,16 +129,8 @@ class label_table {
     }
 
   private:
-    // The key read as two words and mixed by one multiplication, the index
-    // taken from the top bits of the product.
     static size_t hash(const label_key& key) {
-        uint64_t head;
-        uint16_t tail;
-        std::memcpy(&head, key.bytes, 8);
-        std::memcpy(&tail, key.bytes + 8, 2);
-        const uint64_t mixed = (head ^ (static_cast<uint64_t>(tail) << 23) ^ (head >> 29)) *
-                               0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(mixed >> 32);
+        return label_hash(key.bytes);
     }
     uint32_t pass_ = 0;
     std::vector<label_entry> entries_;
@@ -184,8 +172,9 @@ bool compute_task(task_rec& task, const task_start& start, const resource_figure
     const float rate = resource.rate;
 
     const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
-    const float est = decimal(task.est_working_hours);
-    const float worked = decimal(task.act_working_hours) + decimal(task.ot_working_hours);
+    const float est = read_cents_figure(task.est_working_hours);
+    const float worked =
+        read_cents_figure(task.act_working_hours) + read_cents_figure(task.ot_working_hours);
 
     const float predicted = static_cast<float>(to_cents(rate * est));
     float remaining;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/tables.h"
+#include "sched/label_hash.h"
 
 namespace {
 
@@ -39,17 +40,8 @@ class label_index {
     }
 
   private:
-    // The 10 bytes read as two words and mixed by one multiplication; the
-    // table's size is a power of two, so the index is taken from the top
-    // bits of the product.
     size_t hash(const char* key) const {
-        uint64_t head;
-        uint16_t tail;
-        std::memcpy(&head, key, 8);
-        std::memcpy(&tail, key + 8, 2);
-        const uint64_t mixed = (head ^ (static_cast<uint64_t>(tail) << 23) ^ (head >> 29)) *
-                               0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(mixed >> 32) & (slots_.size() - 1);
+        return label_hash(key) & (slots_.size() - 1);
     }
     std::vector<int16_t> slots_;
 };
