@@ -47,24 +47,25 @@ bool injected(file_call call) {
     return true;
 }
 
-int sys_open(const char* path, int flags) {
-    if (injected(file_call::open)) return -1;
+// open(), tried again when a signal interrupts it.
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do
-        fd = ::open(path, flags);
+        fd = ::open(path, flags, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int sys_open(const char* path, int flags) {
+    if (injected(file_call::open)) return -1;
+    return open_retrying(path, flags);
 }
 
 // Creates the temporary file of a safe write; fails with EEXIST when the
 // name is taken. Never follows a link planted under the name.
 int sys_create(const char* path) {
     if (injected(file_call::create)) return -1;
-    int fd;
-    do
-        fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return open_retrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 ssize_t sys_read(int fd, void* buffer, size_t size) {
@@ -107,11 +108,7 @@ int sys_rename(const char* from, const char* to) {
 
 int sys_open_append(const char* path) {
     if (injected(file_call::append)) return -1;
-    int fd;
-    do
-        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    return open_retrying(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
 DIR* sys_opendir(const char* path) {
