@@ -13,7 +13,6 @@
 #include "screen/form_model.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -99,10 +98,7 @@ void fill_video_form(char* buffer, char mode) {
 }
 
 void enter_field(field_arrival arrival) {
-    if (screen_id == screen_choice) {
-        pop_window();
-        screen_id = screen_form;
-    }
+    close_field_choice_table();
     if (current_field_desc() == nullptr) return;
     cursor_pos = 0;
     cursor_column = 0;
