@@ -222,6 +222,12 @@ bool open_field_choice_table() {
     return true;
 }
 
+void close_field_choice_table() {
+    if (screen_id != screen_choice) return;
+    pop_window();
+    screen_id = screen_form;
+}
+
 void cmd_next_choice() {
     move_selection(1);
 }

@@ -9,6 +9,10 @@
 // start of the field. False when the field has no table.
 bool open_field_choice_table();
 
+// Closes the open field's table, if one is showing, and returns to the
+// form; moving to another field or checking the form does this first.
+void close_field_choice_table();
+
 // Down and Up in a choice table or a pop-up list: the selection moves by
 // one, scrolling the items when it leaves the lines shown; there is no
 // wrap-around.

@@ -13,7 +13,6 @@
 #include "screen/form_model.h"
 #include "screen/screen_state.h"
 #include "screen/video.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -90,18 +89,16 @@ void fill_video_form(char* buffer, char mode) {
         const int foreground = static_cast<unsigned char>(palette[2 * role]);
         const int background = static_cast<unsigned char>(palette[2 * role + 1]);
         char* group = buffer + 1 + 16 * role;
-        std::memcpy(group, colour_names[(foreground > 7 ? foreground - 8 : foreground) & 7], 7);
-        std::memcpy(group + 7, colour_names[(background > 7 ? background - 8 : background) & 7], 7);
+        // The low three bits name the colour; the intensity bit is the Y/N.
+        std::memcpy(group, colour_names[foreground & 7], 7);
+        std::memcpy(group + 7, colour_names[background & 7], 7);
         group[14] = foreground > 7 ? 'Y' : 'N';
         group[15] = background > 7 ? 'Y' : 'N';
     }
 }
 
 void enter_field(field_arrival arrival) {
-    if (screen_id == screen_choice) {
-        pop_window();
-        screen_id = screen_form;
-    }
+    close_field_choice_table();
     if (current_field_desc() == nullptr) return;
     cursor_pos = 0;
     cursor_column = 0;

@@ -4,12 +4,12 @@
 #include <span>
 
 #include "data/tables.h"
+#include "entry/choice_tables.h"
 #include "sched/calendar.h"
 #include "sched/dates.h"
 #include "screen/boxes.h"
 #include "screen/form_model.h"
 #include "screen/screen_state.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -316,10 +316,7 @@ bool check_field(int16_t n) {
 }
 
 int16_t validate_form() {
-    if (screen_id == screen_choice) {
-        pop_window();
-        screen_id = screen_form;
-    }
+    close_field_choice_table();
     const form_rules* rules = rules_of_open_form();
     if (rules == nullptr) return 0;
     for (int16_t n : rules->order) {

@@ -56,6 +56,16 @@ const char* display_word(field_kind kind, char value) {
     }
 }
 
+// A date field's six characters as MM/DD/YY, in forms and panels alike.
+void draw_date(int row, int column, const char* value) {
+    set_cursor(row, column);
+    put_chars(value, 2);
+    put_char('/');
+    put_chars(value + 2, 2);
+    put_char('/');
+    put_chars(value + 4, 2);
+}
+
 void draw_field(const field_desc& field, const char* value) {
     set_cursor(field.row, field.column);
     switch (field.display_kind) {
@@ -73,13 +83,7 @@ void draw_field(const field_desc& field, const char* value) {
         break;
     }
     case field_kind::date:
-        put_chars(value, 2);
-        set_cursor(field.row, field.column + 2);
-        put_char('/');
-        put_chars(value + 2, 2);
-        set_cursor(field.row, field.column + 5);
-        put_char('/');
-        put_chars(value + 4, 2);
+        draw_date(field.row, field.column, value);
         break;
     case field_kind::yes_no:
     case field_kind::active:
@@ -91,14 +95,6 @@ void draw_field(const field_desc& field, const char* value) {
 
 // Panels: a date as MM/DD/YY, a decimal as its integer characters, a point
 // and two decimals, a count as it is.
-void panel_date(int row, int column, const char* value) {
-    set_cursor(row, column);
-    put_chars(value, 2);
-    put_char('/');
-    put_chars(value + 2, 2);
-    put_char('/');
-    put_chars(value + 4, 2);
-}
 void panel_decimal(int row, int column, const char* value, int whole) {
     set_cursor(row, column);
     put_chars(value, whole);
@@ -162,12 +158,12 @@ void draw_field_values(int first, int last) {
 
 void draw_task_panel() {
     draw_panel([] {
-        panel_date(12, 62, buffer_field<task_rec>(offsetof(task_rec, date_entered)));
+        draw_date(12, 62, buffer_field<task_rec>(offsetof(task_rec, date_entered)));
         panel_decimal(13, 63, buffer_field<task_rec>(offsetof(task_rec, est_working_hours)), 4);
         panel_decimal(14, 63, buffer_field<task_rec>(offsetof(task_rec, adj_hrs_remaining)), 4);
         panel_count(15, 67, buffer_field<task_rec>(offsetof(task_rec, age)), 3);
-        panel_date(16, 62, buffer_field<task_rec>(offsetof(task_rec, est_start)));
-        panel_date(17, 62, buffer_field<task_rec>(offsetof(task_rec, est_end)));
+        draw_date(16, 62, buffer_field<task_rec>(offsetof(task_rec, est_start)));
+        draw_date(17, 62, buffer_field<task_rec>(offsetof(task_rec, est_end)));
         panel_decimal(18, 62, buffer_field<task_rec>(offsetof(task_rec, predicted_cost)), 5);
         panel_decimal(19, 62, buffer_field<task_rec>(offsetof(task_rec, incurred_cost)), 5);
         panel_decimal(20, 62, buffer_field<task_rec>(offsetof(task_rec, est_final_cost)), 5);
@@ -184,9 +180,9 @@ void draw_resource_panel() {
 
 void draw_project_panel() {
     draw_panel([] {
-        panel_date(13, 30, buffer_field<project_rec>(offsetof(project_rec, est_start_date)));
-        panel_date(14, 30, buffer_field<project_rec>(offsetof(project_rec, est_end_date)));
-        panel_date(15, 30, buffer_field<project_rec>(offsetof(project_rec, act_completion_date)));
+        draw_date(13, 30, buffer_field<project_rec>(offsetof(project_rec, est_start_date)));
+        draw_date(14, 30, buffer_field<project_rec>(offsetof(project_rec, est_end_date)));
+        draw_date(15, 30, buffer_field<project_rec>(offsetof(project_rec, act_completion_date)));
         panel_decimal(13, 58, buffer_field<project_rec>(offsetof(project_rec, predicted_cost)), 5);
         panel_decimal(14, 58, buffer_field<project_rec>(offsetof(project_rec, incurred_cost)), 5);
         panel_decimal(15, 58, buffer_field<project_rec>(offsetof(project_rec, est_final_cost)), 5);
