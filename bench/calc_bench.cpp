@@ -86,12 +86,7 @@ void make_working_set() {
 }
 
 bool calculate_everything() {
-    build_working_calendar();
-    const bool scheduled = recalc_all_tasks();
-    recalc_all_projects();
-    check_conflicts();
-    recalc_pending = 0;
-    return scheduled;
+    return full_calc();
 }
 
 void full_calc(benchmark::State& state) {

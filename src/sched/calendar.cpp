@@ -96,8 +96,25 @@ class working_day_index {
                 if (d < days && slots[s] != 0) at_[total_++] = static_cast<int16_t>(s);
             }
         }
+        for (int s = 0; s < calendar_slots; ++s) {
+            const int next = following_slot(base_year, s);
+            after_[s] = static_cast<int16_t>(next < calendar_slots ? before_[next] : total_);
+            const date_value d = date_of_slot(base_year, s);
+            format_date(text_[s], d);
+            reads_back_[s] = d.year >= first_date_year && d.year <= last_date_year;
+        }
         built_ = true;
     }
+
+    // The slot of the count-th working day after the day in slot `s` (as
+    // advancing from that day counts them); -1 when the calendar has not
+    // that many.
+    int nth_after(int s, int64_t count) const {
+        const int64_t k = after_[s] + count - 1;
+        return k < total_ ? at_[k] : -1;
+    }
+    const char* text(int s) const { return text_[s]; }
+    bool reads_back(int s) const { return reads_back_[s]; }
 
     // The slot of the count-th working day (1 = the first) at or after slot
     // `s`; -1 when the calendar has not that many.
@@ -113,6 +130,11 @@ class working_day_index {
     uint8_t copy_[calendar_slots]{};
     int16_t before_[calendar_slots]{};
     int16_t at_[calendar_slots]{};
+    // Per slot: working days before the day after it, the day's MMDDYY text
+    // and whether that text reads back as the same day.
+    int16_t after_[calendar_slots]{};
+    char text_[calendar_slots][6]{};
+    bool reads_back_[calendar_slots]{};
 };
 
 working_day_index working_days;
@@ -212,4 +234,21 @@ bool advance_counted_working_days(date_value& date, int64_t count) {
     if (s < 0) return false;
     date = date_of_slot(calendar_base_year, s);
     return true;
+}
+
+int counted_advance(int slot, int64_t count) {
+    if (count > calendar_slots) return -1;
+    return working_days.nth_after(slot, count);
+}
+
+const char* counted_slot_text(int slot) {
+    return working_days.text(slot);
+}
+
+bool counted_slot_reads_back(int slot) {
+    return working_days.reads_back(slot);
+}
+
+date_value date_of_calendar_slot(int slot) {
+    return date_of_slot(calendar_base_year, slot);
 }

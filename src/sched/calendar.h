@@ -61,3 +61,15 @@ inline bool slot_in_calendar(int slot) {
 // change between the two.
 void count_working_days();
 [[nodiscard]] bool advance_counted_working_days(date_value& date, int64_t count);
+
+// The same counts by slot, for a run of schedules that carries each day as
+// its slot (valid slots only): the slot of the count-th working day after
+// the day in `slot`, -1 when it would leave the calendar; the MMDDYY text of
+// a slot's day and whether that text reads back as the same day (its year
+// lies in the two-digit window).
+int counted_advance(int slot, int64_t count);
+const char* counted_slot_text(int slot);
+bool counted_slot_reads_back(int slot);
+
+// The date of a slot of the calendar.
+date_value date_of_calendar_slot(int slot);

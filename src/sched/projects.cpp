@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "data/fields.h"
 #include "data/tables.h"
@@ -12,24 +14,11 @@
 #include "sched/outline_list.h"
 #include "sched/schedule.h"
 #include "sched/task_links.h"
+#include "sched/task_pass.h"
 
 namespace {
 
-// True when `end` falls on a later day than `commit`, both stored dates.
-bool ends_late(const char* end, const char* commit) {
-    date_value e{}, c{};
-    if (!parse_date(end, e) || !parse_date(commit, c)) return false;
-    return e.year > c.year || (e.year == c.year && e.yearday > c.yearday);
-}
-
 task_links links;
-
-// True when priority `a` orders after `b`, byte by byte as unsigned
-// characters (a byte comparison of the two-byte fields).
-bool priority_above(const char* a, const char* b) {
-    const auto a0 = static_cast<uint8_t>(a[0]), b0 = static_cast<uint8_t>(b[0]);
-    return a0 != b0 ? a0 > b0 : static_cast<uint8_t>(a[1]) > static_cast<uint8_t>(b[1]);
-}
 
 struct outline_position {
     int16_t current;
@@ -60,7 +49,9 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     set_current_from_line();
 }
 
-void roll_up(int16_t index) {
+// Rolls up one project; the costs come from `pass` when the tasks were
+// just scheduled by it, else from the tasks' fields.
+void roll_up(int16_t index, const task_pass* pass) {
     project_rec& project = project_table[index];
     const int16_t group = links.project_group[index];
     bool any = false;
@@ -84,9 +75,16 @@ void roll_up(int16_t index) {
                 have_latest = true;
             }
         }
-        predicted += read_cents_figure(task.predicted_cost);
-        incurred += read_cents_figure(task.incurred_cost);
-        final_cost += read_cents_figure(task.est_final_cost);
+        if (pass) {
+            const task_pass::costs& c = pass->cost[static_cast<size_t>(t)];
+            predicted += static_cast<float>(static_cast<double>(c.predicted) / 100.0);
+            incurred += static_cast<float>(static_cast<double>(c.incurred) / 100.0);
+            final_cost += static_cast<float>(static_cast<double>(c.final_cost) / 100.0);
+        } else {
+            predicted += read_cents_figure(task.predicted_cost);
+            incurred += read_cents_figure(task.incurred_cost);
+            final_cost += read_cents_figure(task.est_final_cost);
+        }
     });
 
     if (any && all_complete && have_latest)
@@ -103,7 +101,7 @@ void roll_up(int16_t index) {
 
 void compute_project(int16_t index) {
     gather_task_links(links);
-    roll_up(index);
+    roll_up(index, nullptr);
 }
 
 void recalc_all_projects() {
@@ -111,16 +109,15 @@ void recalc_all_projects() {
     // themselves, so only the list of the outline being shown is rebuilt.
     const outline_position saved = save_position();
     gather_task_links(links);
-    for (int16_t p = 0; p < project_count; ++p) {
-        roll_up(p);
-    }
+    for (int16_t p = 0; p < project_count; ++p)
+        roll_up(p, nullptr);
     restore_position(saved, links);
 }
 
 void recalc_one_project(int16_t index) {
     const outline_position saved = save_position();
     gather_task_links(links);
-    if (index >= 0 && index < project_count) roll_up(index);
+    if (index >= 0 && index < project_count) roll_up(index, nullptr);
     restore_position(saved, links);
 }
 
@@ -153,31 +150,114 @@ void resource_totals(char* record) {
     std::memcpy(record, &resource, sizeof resource);
 }
 
-void check_conflicts() {
-    gather_task_projects(links);
+namespace {
+
+// A stored date as a number that orders as the conflict check compares
+// dates (year, then day of the year); no value when the field holds none.
+constexpr int32_t no_date = INT32_MIN;
+int32_t date_order(const char* field) {
+    date_value d{};
+    if (!parse_date(field, d)) return no_date;
+    return d.year * slots_per_year + d.yearday;
+}
+
+// Per project: the order of its commit date, parsed once per check.
+std::vector<int32_t> project_commit;
+// Per outline line: whether a later task line of its run has a smaller
+// priority.
+std::vector<uint8_t> priority_late;
+
+uint16_t priority_key(const char* p) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1]));
+}
+
+// True when `end_order` (or, with no_date, the date in `end`) falls later
+// than the commit order `commit`.
+bool later_than(int32_t end_order, int32_t commit) {
+    return end_order != no_date && commit != no_date && end_order > commit;
+}
+
+// The check over the outline as it now is, with the projects of the tasks
+// in `gathered`; the ends of the tasks come from `pass` where it knows them.
+void check_lines(const task_links& gathered, const task_pass* pass) {
+    project_commit.resize(static_cast<size_t>(project_count));
+    for (int p = 0; p < project_count; ++p)
+        project_commit[static_cast<size_t>(p)] =
+            field_is_empty(project_table[p].commit_date) ? no_date
+                                                         : date_order(project_table[p].commit_date);
+
+    // Each run of task lines from its end, keeping the smallest priority
+    // after the line: a task is flagged when its priority is greater.
+    priority_late.assign(static_cast<size_t>(outline_count), 0);
+    for (int i = outline_count - 1; i >= 0;) {
+        if (outline_list[i].kind != outline_kind::task) {
+            --i;
+            continue;
+        }
+        uint16_t smallest = priority_key(task_table[outline_list[i].index].priority);
+        for (--i; i >= 0 && outline_list[i].kind == outline_kind::task; --i) {
+            const uint16_t key = priority_key(task_table[outline_list[i].index].priority);
+            priority_late[static_cast<size_t>(i)] = key > smallest ? 1 : 0;
+            if (key < smallest) smallest = key;
+        }
+    }
+
+    // A task listed on more than one line ends with the flags of its last.
     for (int i = 0; i < outline_count; ++i) {
         if (outline_list[i].kind != outline_kind::task) continue;
-        task_rec& task = task_table[outline_list[i].index];
+        const int16_t t = outline_list[i].index;
+        task_rec& task = task_table[t];
         set_flag_word(task.commit_conflict, 0);
         set_flag_word(task.priority_conflict, 0);
 
-        bool late = !field_is_empty(task.commit_date) && ends_late(task.est_end, task.commit_date);
-        const int16_t p = links.task_project[outline_list[i].index];
-        if (!field_is_empty(task.project) && p >= 0 &&
-            !field_is_empty(project_table[p].commit_date) &&
-            ends_late(task.est_end, project_table[p].commit_date))
-            late = true;
-        if (late) {
-            set_flag_word(task.commit_conflict, -1);
-            conflicts_present = -1;
-        }
-
-        for (int j = i + 1; j < outline_count && outline_list[j].kind == outline_kind::task; ++j) {
-            if (priority_above(task.priority, task_table[outline_list[j].index].priority)) {
-                set_flag_word(task.priority_conflict, -1);
+        const int16_t p = gathered.task_project[static_cast<size_t>(t)];
+        const bool own_commit = !field_is_empty(task.commit_date);
+        const bool project_commit_known =
+            !field_is_empty(task.project) && p >= 0 && project_commit[static_cast<size_t>(p)] != no_date;
+        if (own_commit || project_commit_known) {
+            int32_t end = no_date;
+            const int16_t slot = pass ? pass->end_slot[static_cast<size_t>(t)] : int16_t{-1};
+            if (slot >= 0)
+                end = pass->base_year * slots_per_year + slot;
+            else
+                end = date_order(task.est_end);
+            const bool late =
+                (own_commit && later_than(end, date_order(task.commit_date))) ||
+                (project_commit_known && later_than(end, project_commit[static_cast<size_t>(p)]));
+            if (late) {
+                set_flag_word(task.commit_conflict, -1);
                 conflicts_present = -1;
-                break;
             }
         }
+        if (priority_late[static_cast<size_t>(i)]) {
+            set_flag_word(task.priority_conflict, -1);
+            conflicts_present = -1;
+        }
     }
+}
+
+} // namespace
+
+void check_conflicts() {
+    gather_task_projects(links);
+    check_lines(links, nullptr);
+}
+
+bool calc_after_calendar(void (*between)()) {
+    static task_pass pass;
+    if (!schedule_all_tasks(pass)) return false;
+    if (between) between();
+    const outline_position saved = save_position();
+    gather_task_links(links);
+    for (int16_t p = 0; p < project_count; ++p)
+        roll_up(p, &pass);
+    restore_position(saved, links);
+    check_lines(links, &pass);
+    recalc_pending = 0;
+    return true;
+}
+
+bool full_calc() {
+    build_working_calendar();
+    return calc_after_calendar(nullptr);
 }

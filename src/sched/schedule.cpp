@@ -13,6 +13,7 @@
 #include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
+#include "sched/task_pass.h"
 
 const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
 
@@ -54,11 +55,31 @@ bool failed(const recalc_rollback& before) {
     return false;
 }
 
+// A day a schedule starts or ends on: a slot of the calendar when it lies
+// in it (slot >= 0), else the date itself.
+struct day_point {
+    int slot = -1;
+    date_value date{};
+};
+
+day_point point_of(const date_value& d) {
+    const int s = calendar_slot(d);
+    if (slot_in_calendar(s)) return {s, {}};
+    return {-1, d};
+}
+
+void write_point(char* field, const day_point& p) {
+    if (p.slot >= 0)
+        std::memcpy(field, counted_slot_text(p.slot), 6);
+    else
+        format_date(field, p.date);
+}
+
 // What a task takes from its resource, read once per recalculation.
 struct resource_figures {
     bool known = false;
     bool has_start = false;
-    date_value start{};
+    day_point start{};
     float eff = 100.0f;
     float rate = 0.0f;
 };
@@ -66,7 +87,9 @@ struct resource_figures {
 resource_figures figures_of(const resource_rec& resource) {
     resource_figures f;
     f.known = true;
-    f.has_start = parse_date(resource.start_date, f.start);
+    date_value d{};
+    f.has_start = parse_date(resource.start_date, d);
+    if (f.has_start) f.start = point_of(d);
     f.eff = read_cents_figure(resource.sch_task_eff);
     f.rate = read_cents_figure(resource.hourly_rate);
     return f;
@@ -81,7 +104,7 @@ struct label_entry {
     int16_t resource = -1;
     int16_t last_task = -1;
     bool end_known = false; // `end` reads back from the stored end exactly
-    date_value end{};
+    day_point end{};
 };
 
 class label_table {
@@ -138,36 +161,61 @@ class label_table {
 };
 
 label_table labels;
+day_point today_point;
 
-// Where a task starts: the end of the resource's previous task, the
-// resource's start date, or today.
+// Where a task starts: the end of the resource's previous task (`previous`
+// holds what was written for it), the resource's start date, or today.
 struct task_start {
-    date_value date;
+    day_point day;
     double fraction;
 };
 
-task_start start_after(const task_rec* previous, const label_entry* carried,
+task_start start_after(const schedule_fields* previous, const label_entry* carried,
                        const resource_figures& resource) {
-    task_start start{today, 0.0};
+    task_start start{today_point, 0.0};
     if (previous) {
-        if (carried && carried->end_known)
-            start.date = carried->end;
-        else if (!parse_date(previous->est_end, start.date))
-            start.date = today;
+        if (carried && carried->end_known) {
+            start.day = carried->end;
+        } else {
+            date_value d{};
+            if (parse_date(previous->est_end, d)) start.day = point_of(d);
+        }
         start.fraction = static_cast<double>(read_short_field(previous->end_day_fraction)) / 100.0;
-    } else if (resource.known) {
-        start.date = resource.has_start ? resource.start : today;
+    } else if (resource.known && resource.has_start) {
+        start.day = resource.start;
     }
     return start;
+}
+
+// The end of a schedule `whole` working days after its start; false when it
+// would leave the calendar.
+bool advance(const day_point& from, int64_t whole, day_point& end) {
+    end = from;
+    if (whole <= 0) return true;
+    if (from.slot >= 0) {
+        end.slot = counted_advance(from.slot, whole);
+        return end.slot >= 0;
+    }
+    date_value d = from.date;
+    if (!advance_counted_working_days(d, whole)) return false;
+    end = point_of(d);
+    return true;
+}
+
+// Writes a cost and returns it as its field reads back, in hundredths.
+template <size_t W> int32_t put_cost(char (&field)[W], double scaled) {
+    put_fixed_field(field, scaled);
+    return static_cast<int32_t>(read_figure(field));
 }
 
 // Hours, rates, percentages and costs are single precision and the day
 // count and fraction double, exactly as the stored figures have always been
 // computed: the precision shows in the stored files (13.16 hours at 8.00
 // hours a day are 1.64 days in single precision, 1.65 in double). Writes
-// the task's end into `end` when it is scheduled.
-bool compute_task(task_rec& task, const task_start& start, const resource_figures& resource,
-                  date_value& end) {
+// the results into `out`, the task's end into `end` and its costs into
+// `costs`; the task record itself is only read.
+bool compute_task(const task_rec& task, const task_start& start, const resource_figures& resource,
+                  schedule_fields& out, day_point& end, task_pass::costs& costs) {
     const float eff = resource.eff;
     const float rate = resource.rate;
 
@@ -204,28 +252,35 @@ bool compute_task(task_rec& task, const task_start& start, const resource_figure
     const auto whole = static_cast<int64_t>(total);
     const double fraction = total - static_cast<double>(whole);
 
-    end = start.date;
-    if (whole > 0 && !advance_counted_working_days(end, whole)) return false;
+    if (!advance(start.day, whole, end)) return false;
 
     // A task whose entry date holds no date has no age.
     long age = 0;
     date_value entered{};
     if (parse_date(task.date_entered, entered)) age = days_between(today, entered);
 
-    put_fixed_field(task.adj_hrs_remaining, remaining * 100);
+    put_fixed_field(out.adj_hrs_remaining, remaining * 100);
     if (age == 0)
-        std::memset(task.age, ' ', sizeof task.age); // an age of 0 is stored as blanks
+        std::memset(out.age, ' ', sizeof out.age); // an age of 0 is stored as blanks
     else
-        put_integer_field(task.age, age);
-    format_date(task.est_start, start.date);
-    format_date(task.est_end, end);
-    put_fixed_field(task.predicted_cost, predicted * 100);
-    put_fixed_field(task.incurred_cost, incurred * 100);
-    put_fixed_field(task.est_final_cost, final_cost * 100);
-    put_fixed_field(task.end_day_fraction, fraction * 100);
-
-    file_changed = -1;
+        put_integer_field(out.age, age);
+    write_point(out.est_start, start.day);
+    write_point(out.est_end, end);
+    costs.predicted = put_cost(out.predicted_cost, predicted * 100);
+    costs.incurred = put_cost(out.incurred_cost, incurred * 100);
+    costs.final_cost = put_cost(out.est_final_cost, final_cost * 100);
+    put_fixed_field(out.end_day_fraction, fraction * 100);
     return true;
+}
+
+char* schedule_part(task_rec& task) {
+    return task.adj_hrs_remaining;
+}
+
+schedule_fields schedule_of(const task_rec& task) {
+    schedule_fields f;
+    std::memcpy(&f, task.adj_hrs_remaining, sizeof f);
+    return f;
 }
 
 // Schedules one task on its own: the previous task of its resource is the
@@ -240,18 +295,22 @@ bool compute_task_alone(int16_t index) {
         }
     }
     const resource_figures& resource = labels.figures(labels.entry(task.resource).resource);
-    date_value end{};
-    return compute_task(task, start_after(previous, nullptr, resource), resource, end);
-}
-
-// A date reads back from its stored MMDDYY text as itself only in the
-// years of the two-digit window.
-bool reads_back(const date_value& d) {
-    return d.year >= first_date_year && d.year <= last_date_year;
+    schedule_fields before{};
+    if (previous) before = schedule_of(*previous);
+    schedule_fields out = schedule_of(task);
+    day_point end{};
+    task_pass::costs costs{};
+    if (!compute_task(task, start_after(previous ? &before : nullptr, nullptr, resource), resource,
+                      out, end, costs))
+        return false;
+    std::memcpy(schedule_part(task), &out, sizeof out);
+    file_changed = -1;
+    return true;
 }
 
 void begin_recalc() {
     count_working_days();
+    today_point = point_of(today);
     labels.begin();
 }
 
@@ -263,6 +322,11 @@ bool walk_task_lines(int16_t line) {
     return true;
 }
 
+// The results of a full pass before they are written to the tasks: a pass
+// that cannot finish changes nothing.
+std::vector<schedule_fields> pass_results;
+task_pass all_tasks_pass;
+
 } // namespace
 
 bool schedule_task(int16_t index) {
@@ -271,25 +335,45 @@ bool schedule_task(int16_t index) {
     return compute_task_alone(index) || failed();
 }
 
-bool recalc_all_tasks() {
-    const recalc_rollback before;
-    conflicts_present = 0;
+bool schedule_all_tasks(task_pass& pass) {
     begin_recalc();
+    const auto n = static_cast<size_t>(task_count);
+    pass_results.resize(n);
+    pass.cost.resize(n);
+    pass.end_slot.resize(n);
+    pass.base_year = calendar_base_year;
     // In table order every task's previous task has just been scheduled:
     // each label carries the last one and its end, so no task searches.
     for (int16_t i = 0; i < task_count; ++i) {
-        task_rec& task = task_table[i];
+        const task_rec& task = task_table[i];
+        schedule_fields& out = pass_results[static_cast<size_t>(i)];
+        std::memcpy(&out, task.adj_hrs_remaining, sizeof out);
         label_entry& entry = labels.entry(task.resource);
         const resource_figures& resource = labels.figures(entry.resource);
-        const task_rec* previous = entry.last_task >= 0 ? &task_table[entry.last_task] : nullptr;
-        date_value end{};
-        if (!compute_task(task, start_after(previous, &entry, resource), resource, end))
-            return failed(before);
+        const schedule_fields* previous =
+            entry.last_task >= 0 ? &pass_results[static_cast<size_t>(entry.last_task)] : nullptr;
+        day_point end{};
+        if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
+                          pass.cost[static_cast<size_t>(i)]))
+            return failed();
         entry.last_task = i;
         entry.end = end;
-        entry.end_known = reads_back(end);
+        entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)
+                                        : end.date.year >= first_date_year &&
+                                              end.date.year <= last_date_year;
+        pass.end_slot[static_cast<size_t>(i)] =
+            static_cast<int16_t>(entry.end_known && end.slot >= 0 ? end.slot : -1);
     }
+    for (int16_t i = 0; i < task_count; ++i)
+        std::memcpy(schedule_part(task_table[i]), &pass_results[static_cast<size_t>(i)],
+                    sizeof(schedule_fields));
+    if (task_count > 0) file_changed = -1;
+    conflicts_present = 0;
     return true;
+}
+
+bool recalc_all_tasks() {
+    return schedule_all_tasks(all_tasks_pass);
 }
 
 bool recalc_group_from_line(int16_t line) {

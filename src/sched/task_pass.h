@@ -1,0 +1,44 @@
+// The figures a full pass over the task table leaves for the rest of the
+// same Calc: the roll-up and the conflict check read them here instead of
+// reading the fields just written back from their text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/records.h"
+
+// The fields a schedule writes, laid out as they follow one another in the
+// task record, so that a task's whole result is one copy.
+struct schedule_fields {
+    char adj_hrs_remaining[6];
+    char age[3];
+    char est_start[6];
+    char est_end[6];
+    char predicted_cost[7];
+    char incurred_cost[7];
+    char est_final_cost[7];
+    char end_day_fraction[2];
+};
+static_assert(sizeof(schedule_fields) == offsetof(task_rec, priority_conflict) -
+                                             offsetof(task_rec, adj_hrs_remaining));
+static_assert(offsetof(task_rec, end_day_fraction) - offsetof(task_rec, adj_hrs_remaining) ==
+              offsetof(schedule_fields, end_day_fraction));
+
+struct task_pass {
+    // Per task: the three costs as their fields read back (hundredths).
+    struct costs {
+        int32_t predicted, incurred, final_cost;
+    };
+    std::vector<costs> cost;
+    // Per task: the slot of the calendar its stored end reads back as, or
+    // -1 when the end must be read from its text.
+    std::vector<int16_t> end_slot;
+    // The calendar's base year the slots count from.
+    int base_year = 0;
+};
+
+// Schedules every task in table order, as recalc_all_tasks does, and fills
+// `pass`. False, with nothing changed but recalc_pending set, when a task
+// cannot be scheduled.
+[[nodiscard]] bool schedule_all_tasks(task_pass& pass);
