@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -69,6 +70,81 @@ inline void put_magnitude(char (&field)[W], unsigned long magnitude, bool negati
     std::memcpy(field, text + 8 - W, W);
 }
 
+// The bytes of a field of up to 8 bytes as one word, the first byte lowest.
+template <size_t W> inline uint64_t field_word(const char (&field)[W]) {
+    static_assert(W <= 8);
+    uint64_t word = 0;
+    std::memcpy(&word, field, W);
+    return word;
+}
+
+constexpr uint64_t every_byte(uint8_t b) {
+    return 0x0101010101010101ull * b;
+}
+
+// 0x80 in every byte of `word` that is not a decimal digit.
+inline uint64_t non_digit_bytes(uint64_t word) {
+    const uint64_t y = word ^ every_byte('0'); // a digit becomes 0..9
+    return (((y & every_byte(0x7f)) + every_byte(0x80 - 10)) | y) & every_byte(0x80);
+}
+
+// 0x80 in every byte of `word` that is not `b`.
+inline uint64_t bytes_other_than(uint64_t word, uint8_t b) {
+    const uint64_t z = word ^ every_byte(b);
+    return (((z & every_byte(0x7f)) + every_byte(0x7f)) | z) & every_byte(0x80);
+}
+
+// Eight digits 0..9, one a byte, the first (lowest) byte the most
+// significant, as a number.
+inline uint64_t eight_digits(uint64_t digits) {
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull;
+}
+
+// The usual text of a figure, digits right-justified in blanks (or none at
+// all, reading 0), read in a few word operations. False for anything else
+// (a sign, a NUL, a tab, a letter), which the general reader takes.
+template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& value) {
+    constexpr uint64_t used = W == 8 ? ~0ull : (1ull << (8 * W)) - 1;
+    const uint64_t word = field_word(field);
+    const uint64_t not_blank = bytes_other_than(word, ' ') & used;
+    if (not_blank == 0) {
+        value = 0;
+        return true;
+    }
+    const int blanks = __builtin_ctzll(not_blank) / 8;
+    const uint64_t digit_part = used & ~((1ull << (8 * blanks)) - 1);
+    if ((non_digit_bytes(word) & digit_part) != 0) return false;
+    // The digits moved to the top bytes, the bytes below them 0.
+    const uint64_t digits = ((word ^ every_byte('0')) & digit_part) << (8 * (8 - W));
+    value = static_cast<long>(eight_digits(digits));
+    return true;
+}
+
+// Writes a magnitude below 10^8 right-justified in blanks, with a '-'
+// before it when `negative`, into the last W bytes of an 8-byte word
+// built at once: two halves of four digits, four pairs, eight digits.
+template <size_t W>
+inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
+    uint64_t v = (magnitude / 10000) | ((magnitude % 10000) << 32);
+    uint64_t q = ((v * 10486) >> 20) & 0x0000007F0000007Full; // each half / 100
+    v = q | ((v - q * 100) << 16);
+    q = ((v * 103) >> 10) & 0x000F000F000F000Full; // each pair / 10
+    v = q | ((v - q * 10) << 8);                  // the digits, most significant first
+    // Leading zeros become blanks, keeping at least the last digit.
+    const int zeros = __builtin_ctzll(v | (1ull << 56)) / 8;
+    const uint64_t lead = (1ull << (8 * zeros)) - 1;
+    uint64_t text = ((v + every_byte('0')) & ~lead) | (every_byte(' ') & lead);
+    if (negative) {
+        const int at = 8 * (zeros - 1);
+        text = (text & ~(0xffull << at)) | (static_cast<uint64_t>('-') << at);
+    }
+    char bytes[8];
+    std::memcpy(bytes, &text, 8);
+    std::memcpy(field, bytes + 8 - W, W);
+}
+
 inline long read_figure_at(const char* field, size_t n) {
     // NUL ends the text; blanks and tabs before the number, then a sign.
     size_t i = 0;
@@ -104,8 +180,25 @@ template <size_t W> inline void put_fixed_field(char (&field)[W], double scaled)
     if (scaled < lo) scaled = lo;
     // Clamped, the rounded value always fits, "-0" included.
     const double rounded = figure_detail::round_half_even(scaled);
-    figure_detail::put_magnitude(field, static_cast<unsigned long>(std::fabs(rounded)),
-                                 std::signbit(rounded));
+    figure_detail::put_magnitude_word(field, static_cast<uint64_t>(std::fabs(rounded)),
+                                      std::signbit(rounded));
+}
+
+// put_fixed_field that also returns the value as the field now reads back.
+template <size_t W> inline long put_fixed_field_read(char (&field)[W], double scaled) {
+    static_assert(W >= 2 && W <= 7);
+    if (!std::isfinite(scaled)) {
+        put_fixed_field(std::span<char>(field, W), scaled);
+        return figure_detail::read_figure_at(field, W);
+    }
+    const auto hi = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
+    const auto lo = -static_cast<double>(figure_detail::powers_of_ten[W - 1] - 1);
+    if (scaled > hi) scaled = hi;
+    if (scaled < lo) scaled = lo;
+    const double rounded = figure_detail::round_half_even(scaled);
+    const auto magnitude = static_cast<uint64_t>(std::fabs(rounded));
+    figure_detail::put_magnitude_word(field, magnitude, std::signbit(rounded));
+    return std::signbit(rounded) ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
 }
 
 template <size_t W> inline void put_integer_field(char (&field)[W], long value) {
@@ -114,11 +207,13 @@ template <size_t W> inline void put_integer_field(char (&field)[W], long value) 
     const long lo = -(figure_detail::powers_of_ten[W - 1] - 1);
     if (value > hi) value = hi;
     if (value < lo) value = lo;
-    figure_detail::put_magnitude(field, static_cast<unsigned long>(value < 0 ? -value : value),
-                                 value < 0);
+    figure_detail::put_magnitude_word(field, static_cast<uint64_t>(value < 0 ? -value : value),
+                                      value < 0);
 }
 
 template <size_t W> inline long read_figure(const char (&field)[W]) {
+    long value;
+    if (figure_detail::read_plain_figure(field, value)) return value;
     return figure_detail::read_figure_at(field, W);
 }
 

@@ -204,8 +204,7 @@ bool advance(const day_point& from, int64_t whole, day_point& end) {
 
 // Writes a cost and returns it as its field reads back, in hundredths.
 template <size_t W> int32_t put_cost(char (&field)[W], double scaled) {
-    put_fixed_field(field, scaled);
-    return static_cast<int32_t>(read_figure(field));
+    return static_cast<int32_t>(put_fixed_field_read(field, scaled));
 }
 
 // Hours, rates, percentages and costs are single precision and the day

@@ -96,4 +96,43 @@ TEST(figure_fields, integers_and_short_fields_read_and_write_as_the_data_layer_d
     }
 }
 
+// The word-at-a-time reader against the data layer's on field texts built
+// from the bytes that change how a figure reads: blanks before, between and
+// after digits, signs, tabs, NULs and letters.
+template <size_t W> void expect_fixed_width_reader_matches(std::mt19937& random) {
+    const char alphabet[] = {' ', ' ', ' ', '0', '1', '5', '9', '9', '-', '+', '\t', '\0', 'x', '/', ':'};
+    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);
+    for (int i = 0; i < 20000; ++i) {
+        char field[W];
+        for (char& c : field)
+            c = alphabet[pick(random)];
+        if (i % 2) // mostly the usual text: blanks, then digits
+            for (size_t k = static_cast<size_t>(i) % W; k < W; ++k)
+                field[k] = static_cast<char>('0' + (i + k) % 10);
+        ASSERT_EQ(read_figure(field), read_integer_field(std::span<const char>(field, W)))
+            << "width " << W << ", text [" << std::string(field, W) << "]";
+    }
+}
+
+TEST(figure_fields, fixed_width_reader_matches_the_data_layer_on_odd_texts) {
+    std::mt19937 random(5);
+    expect_fixed_width_reader_matches<2>(random);
+    expect_fixed_width_reader_matches<3>(random);
+    expect_fixed_width_reader_matches<5>(random);
+    expect_fixed_width_reader_matches<6>(random);
+    expect_fixed_width_reader_matches<7>(random);
+}
+
+// The writer that reports what it wrote: the value its field reads back.
+TEST(figure_fields, written_cost_is_what_the_field_reads_back) {
+    const double cases[] = {0.0, -0.0, -0.4, 2.5, -99.5, 1e7, -1e7, 1e300, 123456.5,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double v : cases) {
+        char field[7];
+        const long got = put_fixed_field_read(field, v);
+        EXPECT_EQ(got, read_integer_field(std::span<const char>(field, 7))) << v;
+    }
+}
+
 } // namespace
