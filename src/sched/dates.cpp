@@ -135,6 +135,29 @@ bool parse_date(const char* field, date_value& out) {
     return parse_date_pieces(field, out);
 }
 
+bool parse_day_number(const char* field, int32_t& day_number) {
+    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2]) && is_digit(field[3]) &&
+        is_digit(field[4]) && is_digit(field[5])) {
+        const int month = (field[0] - '0') * 10 + (field[1] - '0');
+        const int day = (field[2] - '0') * 10 + (field[3] - '0');
+        const int yy = (field[4] - '0') * 10 + (field[5] - '0');
+        const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+        // Within 1980..2079 every fourth year is a leap year.
+        const bool leap = year % 4 == 0;
+        if (month >= 1 && month <= 12 && day >= 1 &&
+            day <= days_before_month[month] - days_before_month[month - 1] +
+                       (month == 2 && leap ? 1 : 0)) {
+            day_number = first_day_of_year(year) + days_before_month[month - 1] +
+                         (month > 2 && leap ? 1 : 0) + day - 1;
+            return true;
+        }
+    }
+    date_value d{};
+    if (!parse_date_pieces(field, d)) return false;
+    day_number = d.day_number;
+    return true;
+}
+
 bool date_is_valid(const char* field) {
     date_value d{};
     if (!parse_date(field, d)) return false;

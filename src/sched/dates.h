@@ -38,6 +38,9 @@ date_value normalise_date(int year, int month, int day);
 // year piece without digits), a negative piece, or a date before 1980.
 [[nodiscard]] bool parse_date(const char* field, date_value& out);
 
+// parse_date for a caller that needs only the day number.
+[[nodiscard]] bool parse_day_number(const char* field, int32_t& day_number);
+
 // True when the field parses and normalising changed neither day, month nor
 // year: a real calendar day from 1 January 1980 to 31 December 2079.
 bool date_is_valid(const char* field);

@@ -33,13 +33,35 @@ bool same_label(const char* a, const char* b) {
 // the rest zero, so that two labels that compare equal have equal keys.
 struct label_key {
     char bytes[10];
-    bool operator==(const label_key&) const = default;
+    bool operator==(const label_key& o) const { return std::memcmp(bytes, o.bytes, 10) == 0; }
 };
 
+// The bytes below the lowest zero byte of `word` kept, the rest cleared;
+// `ended` tells whether the word holds a zero byte.
+uint64_t up_to_nul(uint64_t word, bool& ended) {
+    const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+    ended = zero != 0;
+    if (!ended) return word;
+    const int keep = __builtin_ctzll(zero) / 8;
+    return keep == 0 ? 0 : word & (~0ull >> (64 - 8 * keep));
+}
+
 label_key key_of(const char* label) {
-    label_key key{};
-    for (int i = 0; i < 10 && label[i] != '\0'; ++i)
-        key.bytes[i] = label[i];
+    uint64_t head;
+    uint16_t tail;
+    std::memcpy(&head, label, 8);
+    std::memcpy(&tail, label + 8, 2);
+    bool ended;
+    head = up_to_nul(head, ended);
+    if (ended)
+        tail = 0;
+    else if ((tail & 0xff) == 0)
+        tail = 0;
+    else if ((tail >> 8) == 0)
+        tail &= 0xff;
+    label_key key;
+    std::memcpy(key.bytes, &head, 8);
+    std::memcpy(key.bytes + 8, &tail, 2);
     return key;
 }
 
@@ -255,8 +277,8 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
 
     // A task whose entry date holds no date has no age.
     long age = 0;
-    date_value entered{};
-    if (parse_date(task.date_entered, entered)) age = days_between(today, entered);
+    int32_t entered = 0;
+    if (parse_day_number(task.date_entered, entered)) age = today.day_number - entered;
 
     put_fixed_field(out.adj_hrs_remaining, remaining * 100);
     if (age == 0)
@@ -345,8 +367,7 @@ bool schedule_all_tasks(task_pass& pass) {
     // each label carries the last one and its end, so no task searches.
     for (int16_t i = 0; i < task_count; ++i) {
         const task_rec& task = task_table[i];
-        schedule_fields& out = pass_results[static_cast<size_t>(i)];
-        std::memcpy(&out, task.adj_hrs_remaining, sizeof out);
+        schedule_fields& out = pass_results[static_cast<size_t>(i)]; // every field is written
         label_entry& entry = labels.entry(task.resource);
         const resource_figures& resource = labels.figures(entry.resource);
         const schedule_fields* previous =
