@@ -185,26 +185,6 @@ int32_t days_between(const date_value& later, const date_value& earlier) {
     return later.day_number - earlier.day_number;
 }
 
-namespace {
-
-// floor() to the last bit, without the maths library: the program links
-// that library statically, and its floor is chosen at load time through a
-// mechanism only a fully static program provides. A double of 2^52 or
-// more is already whole; a NaN or an infinity passes through, and so does
-// a zero with its sign.
-double whole_below(double v) {
-    constexpr double already_whole = 4503599627370496.0; // 2^52
-    if (!(v > -already_whole && v < already_whole) || v == 0) return v;
-    const double t = static_cast<double>(static_cast<int64_t>(v));
-    return t > v ? t - 1.0 : t;
-}
-
-} // namespace
-
-double to_cents(double x) {
-    return whole_below((x + 0.005) * 100.0) / 100.0;
-}
-
 void read_today() {
     const calendar_date c = clock_today();
     today = normalise_date(c.year, c.month, c.day);

@@ -53,8 +53,27 @@ void format_date(char* field, const date_value& date);
 // the earlier date.
 int32_t days_between(const date_value& later, const date_value& earlier);
 
+namespace dates_detail {
+
+// floor() to the last bit, without the maths library: the program links
+// that library statically, and its floor is chosen at load time through a
+// mechanism only a fully static program provides. A double of 2^52 or
+// more is already whole; a NaN or an infinity passes through, and so does
+// a zero with its sign.
+inline double whole_below(double v) {
+    constexpr double already_whole = 4503599627370496.0; // 2^52
+    if (!(v > -already_whole && v < already_whole) || v == 0) return v;
+    const double t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
+} // namespace dates_detail
+
 // x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
-double to_cents(double x);
+// Inline: a schedule rounds five figures, one after another.
+inline double to_cents(double x) {
+    return dates_detail::whole_below((x + 0.005) * 100.0) / 100.0;
+}
 
 // Today's date, read once at start-up by read_today, and its MMDDYY text
 // (NUL-terminated for convenience; a date field takes its first 6 bytes).

@@ -71,10 +71,27 @@ inline void put_magnitude(char (&field)[W], unsigned long magnitude, bool negati
 }
 
 // The bytes of a field of up to 8 bytes as one word, the first byte lowest.
+// Loaded piece by piece into registers: a copy of W bytes into a zeroed
+// word in memory, read back whole, would wait for the stores to drain.
 template <size_t W> inline uint64_t field_word(const char (&field)[W]) {
     static_assert(W <= 8);
     uint64_t word = 0;
-    std::memcpy(&word, field, W);
+    size_t at = 0;
+    if constexpr (W >= 4) {
+        uint32_t four;
+        std::memcpy(&four, field, 4);
+        word = four;
+        at = 4;
+    }
+    if constexpr (W - (W >= 4 ? 4 : 0) >= 2) {
+        uint16_t two;
+        std::memcpy(&two, field + at, 2);
+        word |= static_cast<uint64_t>(two) << (8 * at);
+        at += 2;
+    }
+    if constexpr ((W - (W >= 4 ? 4 : 0)) % 2 == 1) {
+        word |= static_cast<uint64_t>(static_cast<uint8_t>(field[at])) << (8 * at);
+    }
     return word;
 }
 
