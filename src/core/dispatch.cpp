@@ -104,11 +104,8 @@ void cmd_file_save() {
 void cmd_calc() {
     // A schedule that cannot be computed is reported on top of the redrawn
     // outline.
-    const bool scheduled = rebuild_calendar_and_recalc_tasks();
-    if (scheduled) recalc_all_projects_shown();
-    if (scheduled) recalc_pending = 0;
+    const bool scheduled = calc_everything_shown();
     close_windows_to_outline();
-    if (scheduled) check_conflicts();
     draw_conflict_word();
     draw_calc_word();
     draw_outline(outline_top, false);

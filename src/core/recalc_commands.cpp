@@ -56,12 +56,22 @@ bool schedule_task_shown(int16_t index) {
     return false;
 }
 
-bool rebuild_calendar_and_recalc_tasks() {
+namespace {
+
+// Between the tasks and the projects of a Calc: the status box changes.
+void tasks_done_projects_next() {
+    pop_window();
+    show_recalc_status("Recalculating Projects...");
+}
+
+} // namespace
+
+bool calc_everything_shown() {
     build_working_calendar();
     if (window_depth() > 0) pop_window();
     show_recalc_status("Recalculating Tasks...");
-    const bool scheduled = recalc_all_tasks();
-    pop_window();
+    const bool scheduled = calc_after_calendar(tasks_done_projects_next);
+    pop_window(); // the box of the step it ended in
     return scheduled;
 }
 
@@ -116,12 +126,7 @@ void update_resources() {
         recalc_pending = -1;
         if (config.manual_recalc[0] == 'N') {
             // A failure is shown over the redrawn outline, below.
-            failed = !rebuild_calendar_and_recalc_tasks();
-            if (!failed) {
-                recalc_all_projects_shown();
-                check_conflicts();
-                recalc_pending = 0;
-            }
+            failed = !calc_everything_shown();
         }
     }
 
