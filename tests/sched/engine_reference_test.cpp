@@ -271,6 +271,7 @@ class engine_reference_test : public sched_test {
             if (g.chance(30)) g.number(tr.end_day_fraction, 0, 99);
         }
         if (g.chance(30)) project_outline_mode = 1;
+        if (g.chance(15)) tasks_shown = 0; // no task lines: the conflict check visits none
     }
 
     // Runs `step` with the reference and with the engine on the same
@@ -329,7 +330,7 @@ bool reference_full_calc() {
 
 TEST_F(engine_reference_test, random_working_sets_calculate_byte_for_byte_as_before) {
     int failures = 0;
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    for (unsigned seed = 1; seed <= 400; ++seed) {
         SCOPED_TRACE(seed);
         free_grown_outline_list(); // a project outline may have outgrown its start-up block
         SetUp();
@@ -367,8 +368,8 @@ TEST_F(engine_reference_test, random_working_sets_calculate_byte_for_byte_as_bef
     }
     free_grown_outline_list();
     // The sets reach the failures as well as the schedules that fit.
-    EXPECT_GT(failures, 10);
-    EXPECT_LT(failures, 80);
+    EXPECT_GT(failures, 40);
+    EXPECT_LT(failures, 260);
 }
 
 } // namespace
