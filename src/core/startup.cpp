@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/batch_commands.h"
 #include "core/dispatch.h"
 #include "core/file_commands.h"
 #include "core/keys.h"
@@ -82,6 +83,7 @@ void load_file_from_command_line(const char* argument) {
     draw_counters();
     draw_conflict_word();
     set_cursor_visible(0);
+    show_lock_holder();
 }
 
 } // namespace
@@ -93,7 +95,9 @@ void load_configuration_or_end() {
     file_outcome outcome = load_configuration();
     if (!outcome.ok()) {
         if (outcome.error_number == ENOENT)
-            abnormal_termination("Configuration file QUARN.CFG not found\n");
+            abnormal_termination(("Configuration file QUARN.CFG not found\n" +
+                                  shipped_configuration_hint() + "\n")
+                                     .c_str());
         std::string line = std::string("Configuration file QUARN.CFG cannot be read: ") +
                            std::strerror(outcome.error_number) + "\n";
         abnormal_termination(line.c_str());
