@@ -35,12 +35,31 @@ template <size_t N> long cents(const char (&field)[N]) {
     return read_integer_field(std::span<const char>(field, N));
 }
 
+// Hundredths written as a decimal number with two places ("-12.05"),
+// built by hand: an export writes a dozen of these per task.
 std::string money(long value) {
     char out[32];
-    const long magnitude = value < 0 ? -value : value;
-    std::snprintf(out, sizeof out, "%s%ld.%02ld", value < 0 ? "-" : "", magnitude / 100,
-                  magnitude % 100);
-    return out;
+    char* at = out + sizeof out;
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                        : static_cast<unsigned long>(value);
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) *--at = '-';
+    return std::string(at, static_cast<size_t>(out + sizeof out - at));
+}
+
+void put_digits(char* at, int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
 }
 
 template <size_t N> long integer(const char (&field)[N]) {
@@ -51,9 +70,13 @@ template <size_t N> long integer(const char (&field)[N]) {
 std::string iso_date(const char* field) {
     date_value date{};
     if (!parse_date(field, date)) return "";
-    char out[16];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return out;
+    char out[10];
+    put_digits(out, date.year, 4);
+    out[4] = '-';
+    put_digits(out + 5, date.month, 2);
+    out[7] = '-';
+    put_digits(out + 8, date.day, 2);
+    return std::string(out, sizeof out);
 }
 
 bool same_label(const char* a, const char* b) {

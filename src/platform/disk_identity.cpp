@@ -1,6 +1,7 @@
 #include "platform/disk_identity.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,13 +10,25 @@
 
 namespace {
 
-constexpr uint64_t fnv_offset = 14695981039346656037ull;
-constexpr uint64_t fnv_prime = 1099511628211ull;
+constexpr uint64_t hash_start = 14695981039346656037ull;
+constexpr uint64_t hash_multiplier = 0x9E3779B97F4A7C15ull;
 
+// Eight bytes at a time (a task file is read whole at every load and save,
+// so a byte at a time showed in the time of quarn --calc), the tail a byte
+// at a time. Blocks are hashed in the order of the file, so the result does
+// not depend on how the reads divide it as long as each block but the last
+// is a multiple of eight bytes long.
 uint64_t hash_more(uint64_t hash, const unsigned char* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= fnv_prime;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * hash_multiplier;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * hash_multiplier;
+        hash ^= hash >> 29;
     }
     return hash;
 }
@@ -30,7 +43,7 @@ void take_metadata(const struct stat& st, disk_identity& identity) {
 } // namespace
 
 uint64_t bytes_hash(const void* data, size_t size) {
-    return hash_more(fnv_offset, static_cast<const unsigned char*>(data), size);
+    return hash_more(hash_start, static_cast<const unsigned char*>(data), size);
 }
 
 disk_identity identity_of_descriptor(int fd) {
@@ -38,16 +51,24 @@ disk_identity identity_of_descriptor(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return identity;
     take_metadata(st, identity);
-    uint64_t hash = fnv_offset;
+    uint64_t hash = hash_start;
     unsigned char buffer[16384];
     off_t at = 0;
-    for (;;) {
-        ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return disk_identity{};
-        if (got == 0) break;
-        hash = hash_more(hash, buffer, static_cast<size_t>(got));
-        at += got;
+    for (bool ended = false; !ended;) {
+        // Each block is filled whole before it is hashed (see hash_more).
+        size_t filled = 0;
+        while (filled < sizeof buffer) {
+            ssize_t got = ::pread(fd, buffer + filled, sizeof buffer - filled, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return disk_identity{};
+            if (got == 0) {
+                ended = true;
+                break;
+            }
+            filled += static_cast<size_t>(got);
+            at += got;
+        }
+        hash = hash_more(hash, buffer, filled);
     }
     // The size the hash covers, should the file have grown meanwhile.
     identity.size = static_cast<int64_t>(at);

@@ -17,7 +17,9 @@ struct disk_identity {
     uint64_t hash = 0;
 };
 
-// The 64-bit FNV-1a hash of a block of bytes.
+// A 64-bit hash of a block of bytes (a multiply-and-shift mix, eight bytes
+// at a time): it tells one file's bytes from another's, it is not meant to
+// resist a deliberate collision.
 uint64_t bytes_hash(const void* data, size_t size);
 
 // The identity of the file at `path` (found ignoring case, as a load finds
