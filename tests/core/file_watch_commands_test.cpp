@@ -3,7 +3,11 @@
 // has it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/tables.h"
@@ -111,6 +115,33 @@ TEST_F(FileWatch, ASecondQuarnOnTheFileIsToldWhoHasItAndGoesOn) {
     keys({' '}); // closes the box
     EXPECT_EQ(screen_id, screen_outline) << dump();
     EXPECT_FALSE(screen_contains(told));
+}
+
+// The first holder is another process: it takes the flock QUARN takes and
+// waits to be ended.
+TEST_F(FileWatch, AQuarnStartedBesideAnotherProcessHoldingTheFileNamesThatProcess) {
+    write_file("PLAN.TSK", resources_a_b_c().bytes());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string path = dir() + "/PLAN.TSK";
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)!::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    start("PLAN");
+    EXPECT_TRUE(screen_contains("In use by another QUARN: process " + std::to_string(holder)))
+        << dump();
+    EXPECT_EQ(task_count, 3);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
 }
 
 TEST_F(FileWatch, TheLoadedFileIsLockedAndTheLockFollowsTheSave) {
