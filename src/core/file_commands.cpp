@@ -111,6 +111,7 @@ file_status load_task_file_shown() {
 
 void new_task_file_shown() {
     new_task_file();
+    unlock_task_file(); // the working set is no longer that file's
     reset_outline_view(outline_kind::empty);
     build_outline_list();
     redraw_screen();

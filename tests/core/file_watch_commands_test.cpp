@@ -153,6 +153,10 @@ TEST_F(FileWatch, TheLoadedFileIsLockedAndTheLockFollowsTheSave) {
     // The save puts a new file in place; the lock is taken on that one.
     keys({f4});
     EXPECT_EQ(take_file_lock(dir() + "/PLAN.TSK", second, holder), lock_result::held_elsewhere);
+    // File, New: the working set is no longer the file's, nor the lock.
+    keys({'F', 'N'});
+    ASSERT_EQ(task_count, 0) << dump();
+    EXPECT_EQ(take_file_lock(dir() + "/PLAN.TSK", second, holder), lock_result::taken);
 }
 
 } // namespace
