@@ -13,6 +13,7 @@
 #include "screen/boxes.h"
 #include "screen/form_model.h"
 #include "screen/report_view.h"
+#include "screen/video.h"
 #include "screen/frame.h"
 #include "screen/windows.h"
 
@@ -91,7 +92,10 @@ void commit_print_options() {
         show_file_outcome(outcome);
         break;
     case report_device::screen:
-        if (open_read_print_file()) show_report_view();
+        if (open_read_print_file()) {
+            show_report_view();
+            set_cursor_visible(0);
+        }
         break;
     case report_device::print_file:
     case report_device::ascii_data: break;

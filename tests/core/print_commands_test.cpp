@@ -324,6 +324,7 @@ TEST_F(Spooling, TheWholeReportArrivesWhileKeysAreHandledAndAStallLosesNothing) 
 
     // The reader stalls: the port fills and the spooler waits on it.
     ASSERT_TRUE(idle_until([] { return spool_wait_fd() >= 0; }));
+    EXPECT_GT(idle_wait_ms(), 100) << "a full port is waited on, not polled in a spin";
     for (int pass = 0; pass < 200; ++pass)
         idle();
     EXPECT_EQ(spool_active, -1);
@@ -350,6 +351,8 @@ TEST_F(Spooling, APortNobodyReadsYetIsTriedAgainUntilItIs) {
     for (int pass = 0; pass < 20; ++pass)
         idle();
     EXPECT_EQ(spool_active, -1) << "the job waits for the port";
+    EXPECT_GT(idle_wait_ms(), 0);
+    EXPECT_LE(idle_wait_ms(), 100) << "and tries it again soon";
     start_reader(0);
     release();
     ASSERT_TRUE(idle_until([] { return spool_active == 0; }));
