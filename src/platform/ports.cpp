@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,13 +73,32 @@ std::string port_path(port_kind kind, int number) {
     return parallel ? parallel_devices[number] : serial_devices[number];
 }
 
+uint8_t usb_printer_status_as_pc(uint8_t status) {
+    constexpr uint8_t paper_empty = 0x20, selected = 0x10, not_error = 0x08;
+    uint8_t pc = status & paper_empty;
+    if ((status & (selected | not_error)) == (selected | not_error)) pc |= status_not_busy;
+    return pc;
+}
+
 uint8_t parallel_port_status(const std::string& path) {
     if (has_no_status(path)) return status_not_busy;
     int fd = open_retrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return 0;
-    int status = 0;
+    // The parallel port driver answers with the printer's status register,
+    // the bits of the PC service; the USB printer driver with the USB
+    // printer class's byte, which says the same in other bits. Any other
+    // device has no status to ask for.
+    constexpr unsigned parallel_major = 6, usb_printer_major = 180;
+    struct stat st{};
     uint8_t result = status_not_busy;
-    if (::ioctl(fd, LPGETSTATUS, &status) == 0) result = static_cast<uint8_t>(status);
+    int status = 0;
+    if (::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) &&
+        (major(st.st_rdev) == parallel_major || major(st.st_rdev) == usb_printer_major) &&
+        ::ioctl(fd, LPGETSTATUS, &status) == 0) {
+        result = major(st.st_rdev) == parallel_major
+                     ? static_cast<uint8_t>(status)
+                     : usb_printer_status_as_pc(static_cast<uint8_t>(status));
+    }
     ::close(fd);
     return result;
 }

@@ -19,6 +19,10 @@ std::string port_path(port_kind kind, int number);
 // reads as busy (0); a plain file, a FIFO or a device without a status
 // reads as ready with paper (80h).
 uint8_t parallel_port_status(const std::string& path);
+// A USB printer's status byte (20h paper empty, 10h selected, 08h no
+// error) in the bits of the PC printer service: not busy when selected
+// without error.
+uint8_t usb_printer_status_as_pc(uint8_t status);
 
 // Sets up a serial line from the PC serial parameter byte (speed x 32 +
 // parity x 8 + stop x 4 + length) and says whether it is there with its

@@ -41,6 +41,7 @@ const key f2 = key::ext(scan::f2);
 const key f8 = key::ext(scan::f8);
 const key esc = key(static_cast<char>(27));
 const key down = key::ext(scan::down);
+const key enter = key(static_cast<char>(13));
 
 // A field of the driver, padded with blanks as the forms leave it.
 template <size_t N> void put(char (&field)[N], const char* text) {
@@ -173,6 +174,51 @@ TEST_F(PrintCommands, PrintFileAndAsciiDataWriteTheirFilesWhole) {
     const std::vector<std::string> expected_files = {"PLAN.TSK",  "Q3.PRN",    "QUARN.CFG",
                                                      "SALES.ASC", "SALES.PRN"};
     EXPECT_EQ(files_in(dir()), expected_files) << "nothing else is left behind";
+}
+
+TEST_F(PrintCommands, TheAssignmentsReportsPrintTheRecordChosen) {
+    task_fixture f = resources_a_b_c();
+    f.add_project("P1", "Project one");
+    f.add_project("P2", "Project two");
+    f.tasks[0].project[0] = 'P';
+    f.tasks[0].project[1] = '2';
+    struct {
+        const char* name;
+        std::vector<key> choose; // from the outline to PRINTER OPTIONS
+        report_type kind;
+        int16_t resource, project;
+        const char* shows;
+        const char* leaves_out;
+    } cases[] = {
+        {"resource C", {'P', 'R', down, down, enter}, report_type::resource_assignments, 2, 0,
+         "Task C1", "Task A1"},
+        {"all resources", {'P', 'R', down, down, down, enter}, report_type::resource_assignments,
+         3, 0, "Task A2", "Project"},
+        {"project P2", {'P', 'P', down, enter}, report_type::project_assignments, 0, 1,
+         "Task A1", "Task C1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_for_test();
+        start_with(f, driver_for("Print File"));
+        for (const key& k : c.choose)
+            keys({k});
+        ASSERT_EQ(form_id, form_printer_options) << dump();
+        print_options options;
+        std::memcpy(&options, edit_buffer, sizeof options);
+        keys({f2});
+        report_request request;
+        request.kind = c.kind;
+        request.resource = c.resource;
+        request.project = c.project;
+        request.device = report_device::print_file;
+        std::string expected;
+        (void)generate_report(request, options, expected);
+        EXPECT_EQ(read_file("SALES.PRN"), expected);
+        EXPECT_NE(expected.find(c.shows), std::string::npos) << expected;
+        EXPECT_EQ(expected.find(c.leaves_out), std::string::npos) << expected;
+        EXPECT_EQ(screen_id, 0) << dump();
+    }
 }
 
 TEST_F(PrintCommands, ADestinationThatFailsGetsNothingAndKeepsTheOldFile) {

@@ -50,6 +50,20 @@ TEST(ports, files_and_fifos_are_ready_and_a_missing_port_is_not) {
     EXPECT_FALSE(serial_port_ready("/dev/null", 0xE3)) << "a device that is no serial line";
 }
 
+TEST(ports, a_usb_printer_status_reads_as_the_pc_bits) {
+    struct {
+        uint8_t usb, pc;
+    } cases[] = {
+        {0x18, 0x80}, // selected, no error: ready
+        {0x38, 0xA0}, // and out of paper
+        {0x10, 0x00}, // an error: busy
+        {0x08, 0x00}, // not selected (off line): busy
+        {0x00, 0x00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(usb_printer_status_as_pc(c.usb), c.pc) << int(c.usb);
+}
+
 TEST(ports, a_full_port_takes_nothing_and_a_gone_reader_is_epipe) {
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
