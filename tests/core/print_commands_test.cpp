@@ -26,6 +26,7 @@
 #include "harness/task_fixture.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/memory.h"
 #include "print/report.h"
 #include "print/spool.h"
 #include "sched/outline_list.h"
@@ -290,6 +291,21 @@ TEST_F(PrintCommands, ScreenShowsALongReportAndItsKeysWork) {
     keys({esc});
     EXPECT_EQ(screen_id, 0);
     EXPECT_EQ(view_text, nullptr) << "leaving the view frees the report";
+}
+
+TEST_F(PrintCommands, NoMemoryForTheViewIsAnErrorBoxNotTheEnd) {
+    start_with(resources_a_b_c(), driver_for("Screen"));
+    const long before = table_blocks_outstanding();
+    // The view's line table is the only block of that element size.
+    set_allocation_failure_hook([](size_t, size_t size) { return size == sizeof(size_t); });
+    (void)print_outline();
+    set_allocation_failure_hook(nullptr);
+    EXPECT_TRUE(screen_contains("Not enough memory to show the report")) << dump();
+    EXPECT_FALSE(quit());
+    EXPECT_EQ(table_blocks_outstanding(), before + 1) << "only the box's window is held";
+    keys({esc});
+    EXPECT_EQ(screen_id, 0);
+    EXPECT_EQ(table_blocks_outstanding(), before);
 }
 
 // The printer port is a FIFO in the test directory, read on a thread of
