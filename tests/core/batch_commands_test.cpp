@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "print/report.h"
 #include "sched/dates.h"
 #include "sched/outline_list.h"
+#include "platform/keyboard.h"
+#include "screen/form_model.h"
 
 namespace fs = std::filesystem;
 
@@ -338,6 +341,33 @@ TEST_F(Batch, ReportsAreTheGeneratorsBytes) {
     EXPECT_EQ(bob, made_here(report_type::resource_assignments, 1, report_device::printer));
     EXPECT_EQ(bob.find("Ann Smith"), std::string::npos);
     EXPECT_NE(bob.find("Bob Jones"), std::string::npos);
+
+    // And Print on the screen (F8, F2 on the options the driver fills in)
+    // writes the same bytes: a print file those of --plain, the printer's
+    // buffer those of --report.
+    const calendar_date real_today = clock_today();
+    const time_t now = clock_now();
+    // No printer is reached: the port names a file that is not there.
+    ::setenv("QUARN_LPT1", (dir() + "/no-port/lp").c_str(), 1);
+    for (const char* device : {"Print File", "Printer"}) {
+        SCOPED_TRACE(device);
+        reset_program_for_test();
+        set_text_field(d.out_device, device);
+        set_text_field(d.port, "LPT1");
+        set_text_field(d.out_name, "OUT");
+        write_file("EPSON.DRV", std::string(reinterpret_cast<const char*>(&d), sizeof d));
+        freeze_clock(now, real_today);
+        start("SMALL");
+        keys({key::ext(scan::f8)});
+        ASSERT_EQ(form_id, form_printer_options) << dump();
+        keys({key::ext(scan::f2)});
+        if (std::string(device) == "Print File")
+            EXPECT_EQ(read_file("OUT.PRN"), quarn({"--report=outline", "--plain", "SMALL"}).out);
+        else
+            EXPECT_EQ(read_file("printer.buf"), quarn({"--report=outline", "SMALL"}).out);
+        unfreeze_clock();
+    }
+    ::unsetenv("QUARN_LPT1");
 }
 
 TEST_F(Batch, CalcWaitsForAnotherQuarnThenFailsAndGoesOnOnceItIsGone) {
