@@ -1,11 +1,12 @@
 #include "core/file_commands.h"
 
-#include "data/tables.h"
-#include "core/program.h"
-#include "data/task_file.h"
-#include "data/task_file_watch.h"
 #include <cstdio>
 #include <string>
+
+#include "core/program.h"
+#include "data/tables.h"
+#include "data/task_file.h"
+#include "data/task_file_watch.h"
 #include "sched/outline_list.h"
 #include "screen/boxes.h"
 #include "screen/critical_error.h"

@@ -38,12 +38,14 @@ enum class save_step { saved, not_saved, asking };
 // Either way the windows close to the outline.
 void answer_overwrite_prompt(bool overwrite);
 
-// After a load: takes the advisory lock of the loaded file; when another
-// QUARN holds it, says who in an error box (show_lock_holder, once the
-// caller has redrawn). The lock only warns: the file stays loaded.
+// When the file just loaded is held by another QUARN (load_task_file_shown
+// takes its advisory lock), says who in an error box; the callers of the
+// load call this once they have redrawn. The lock only warns: the file
+// stays loaded. Nothing when the lock was taken.
 void show_lock_holder();
 
-// Loads behind the "Loading file..." box. A loaded file leaves the box up
+// Loads behind the "Loading file..." box and takes the loaded file's
+// advisory lock (see show_lock_holder). A loaded file leaves the box up
 // for its caller to remove when it redraws, and puts the highlight on the
 // first line of the rebuilt outline; a failed or refused load removes the
 // box and shows why.
