@@ -49,8 +49,10 @@ struct batch_run {
         task_capacity = 500;
         resource_capacity = 50;
         project_capacity = 100;
-        if (const char* table = allocate_tables())
-            return fail(std::string(table) + " memory allocation failed");
+        if (const char* table = allocate_tables()) {
+            (void)fail(std::string(table) + " memory allocation failed");
+            return exit_abnormal;
+        }
         read_today();
         const std::string config_path =
             line.config_path.empty() ? std::string(configuration_file_name) : line.config_path;

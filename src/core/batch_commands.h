@@ -14,6 +14,7 @@
 constexpr int exit_done = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_conflicts = 2; // --check found conflicts
+constexpr int exit_abnormal = 3;  // no memory for the tables, as on the screen
 
 // How long --calc waits for another QUARN to let go of the task file.
 constexpr int calc_lock_wait_ms = 2000;

@@ -25,6 +25,7 @@
 #include "harness/term_driver.h"
 #include "platform/clock.h"
 #include "platform/file_lock.h"
+#include "platform/memory.h"
 #include "print/report.h"
 #include "sched/dates.h"
 #include "sched/outline_list.h"
@@ -252,6 +253,18 @@ TEST_F(Batch, ExitStatusesAndMessages) {
         }
     }
     EXPECT_EQ(read_file("SHORT.TSK"), small_plan().bytes().substr(0, 700));
+}
+
+TEST_F(Batch, NoMemoryForTheTablesEndsAbnormallyAsOnTheScreen) {
+    write_plan();
+    set_allocation_failure_hook([](size_t, size_t) { return true; });
+    command_line line;
+    std::string error, out, message;
+    const char* argv[] = {"quarn", "--check", "SMALL"};
+    ASSERT_TRUE(parse_command_line(3, argv, line, error)) << error;
+    EXPECT_EQ(run_batch(line, out, message), exit_abnormal);
+    EXPECT_EQ(message, "quarn: Resource memory allocation failed\n");
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(Batch, ACalendarThatOverflowsFailsAndLeavesTheFileAlone) {
