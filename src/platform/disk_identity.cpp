@@ -54,7 +54,11 @@ disk_identity identity_of_descriptor(int fd) {
     uint64_t hash = hash_start;
     unsigned char buffer[16384];
     off_t at = 0;
-    for (bool ended = false; !ended;) {
+    // A task file is at most a few hundred kilobytes; of anything far
+    // larger (named like a task file by mistake) only the start is read,
+    // and its size and time stand for the rest.
+    constexpr off_t hash_limit = off_t{64} << 20;
+    for (bool ended = false; !ended && at < hash_limit;) {
         // Each block is filled whole before it is hashed (see hash_more).
         size_t filled = 0;
         while (filled < sizeof buffer) {
@@ -70,8 +74,8 @@ disk_identity identity_of_descriptor(int fd) {
         }
         hash = hash_more(hash, buffer, filled);
     }
-    // The size the hash covers, should the file have grown meanwhile.
-    identity.size = static_cast<int64_t>(at);
+    // The size as read, should the file have grown meanwhile.
+    if (at < hash_limit) identity.size = static_cast<int64_t>(at);
     identity.hash = hash;
     identity.known = true;
     return identity;
