@@ -135,7 +135,9 @@ void csv_row(std::string& out, const std::vector<std::string>& fields) {
 // JSON ---------------------------------------------------------------------
 
 std::string json_string(const std::string& value) {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '"';
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -256,8 +258,15 @@ std::string field_utf8(const char* field, size_t width) {
     while (length > 0 && field[length - 1] == ' ')
         --length;
     std::string out;
-    for (size_t i = 0; i < length; ++i)
-        put_utf8(out, cp437_to_unicode(static_cast<uint8_t>(field[i])));
+    out.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<uint8_t>(field[i]);
+        // Printable ASCII is the same in code page 437 and UTF-8.
+        if (byte >= 0x20 && byte < 0x7F)
+            out += static_cast<char>(byte);
+        else
+            put_utf8(out, cp437_to_unicode(byte));
+    }
     return out;
 }
 
