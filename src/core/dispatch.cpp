@@ -95,7 +95,7 @@ void cmd_file_new() {
 
 void cmd_file_save() {
     // save_task_file refuses an unnamed file with its own message.
-    if (save_task_file_shown() == file_status::done) {
+    if (save_unless_changed_on_disk(false) == save_step::saved) {
         file_changed = 0;
         close_windows_to_outline();
     }
@@ -104,7 +104,7 @@ void cmd_file_save() {
 void cmd_calc() {
     // A schedule that cannot be computed is reported on top of the redrawn
     // outline.
-    const bool scheduled = calc_everything_shown();
+    const bool scheduled = calc_unshown();
     close_windows_to_outline();
     draw_conflict_word();
     draw_calc_word();

@@ -56,22 +56,12 @@ bool schedule_task_shown(int16_t index) {
     return false;
 }
 
-namespace {
-
-// Between the tasks and the projects of a Calc: the status box changes.
-void tasks_done_projects_next() {
-    pop_window();
-    show_recalc_status("Recalculating Projects...");
-}
-
-} // namespace
-
-bool calc_everything_shown() {
+bool rebuild_calendar_and_recalc_tasks() {
     build_working_calendar();
     if (window_depth() > 0) pop_window();
     show_recalc_status("Recalculating Tasks...");
-    const bool scheduled = calc_after_calendar(tasks_done_projects_next);
-    pop_window(); // the box of the step it ended in
+    const bool scheduled = recalc_all_tasks();
+    pop_window();
     return scheduled;
 }
 
@@ -104,7 +94,11 @@ commit_recalc_outcome recalc_after_commit(commit_recalc_steps steps, int16_t lin
     return commit_recalc_outcome::done;
 }
 
-void update_resources() {
+bool calc_unshown() {
+    return full_calc();
+}
+
+bool update_resources_unshown() {
     date_value first{};
     bool found = next_working_day(today, first);
     if (!found) {
@@ -125,12 +119,17 @@ void update_resources() {
         file_changed = -1;
         recalc_pending = -1;
         if (config.manual_recalc[0] == 'N') {
-            // A failure is shown over the redrawn outline, below.
-            failed = !calc_everything_shown();
+            failed = !full_calc();
         }
     }
 
     if (failed) before.restore();
+    return !failed;
+}
+
+void update_resources() {
+    // A failure is shown over the redrawn outline.
+    const bool failed = !update_resources_unshown();
     close_windows_to_outline();
     draw_calc_word();
     draw_conflict_word();

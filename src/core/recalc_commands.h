@@ -20,15 +20,12 @@ void report_schedule_failure();
 [[nodiscard]] bool recalc_resource_group_shown(int16_t resource);
 [[nodiscard]] bool schedule_task_shown(int16_t index);
 
-// The whole Calc, for the commands that redraw the outline before they
-// show a failure (Calc, Update resources): the working calendar is rebuilt,
-// the window on top (the menu the command came from) is closed, every task
-// is recalculated behind "Recalculating Tasks...", every project behind
-// "Recalculating Projects...", the conflicts are checked and recalc_pending
-// cleared. A failure changes nothing but the calendar and recalc_pending,
-// and is left for the caller to show with report_schedule_failure once it
-// has redrawn.
-[[nodiscard]] bool calc_everything_shown();
+// For the commands that redraw the outline before they show a failure
+// (Calc, Update resources): the working calendar is rebuilt, the window on
+// top (the menu the command came from) is closed, and every task is
+// recalculated behind "Recalculating Tasks..."; a failure is left for the
+// caller to show with report_schedule_failure once it has redrawn.
+[[nodiscard]] bool rebuild_calendar_and_recalc_tasks();
 
 // recalc_all_projects behind "Recalculating Projects...".
 void recalc_all_projects_shown();
@@ -61,3 +58,12 @@ enum class commit_recalc_outcome { not_due, done, failed };
 // redrawn outline, and every resource, task and project record and the
 // flags as they were before the command (only "Calc" lit).
 void update_resources();
+
+// The work of Update resources and of Calc without drawing anything, for
+// the commands and for quarn --calc and --check alike: the records, the
+// flags and the calendar end exactly as the commands leave them. False
+// when the schedule could not be computed (Update resources: or no
+// working day was found; it then puts everything back as it was, while
+// Calc leaves "Calc" lit and the tasks as far as they got).
+[[nodiscard]] bool update_resources_unshown();
+[[nodiscard]] bool calc_unshown();

@@ -8,6 +8,8 @@
 
 #include "data/fields.h"
 #include "data/tables.h"
+#include "data/task_file_watch.h"
+#include "platform/disk_identity.h"
 #include "platform/files.h"
 
 const char msg_cant_open_file[] = "Can't open file";
@@ -156,6 +158,7 @@ file_outcome save_task_file() {
     file_result result = safe_write_bytes(handle, image.data(), image.size(), error_number);
     if (result == file_ok) result = finish_safe_write(handle, error_number);
     if (result != file_ok) return failure(file_status::failed, msg_write_error, error_number);
+    remember_task_file_on_disk(identity_of_path(task_file_path));
     return {};
 }
 
@@ -228,6 +231,8 @@ file_outcome load_task_file() {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
     }
+    // What the file is as it is read, kept once the load is done.
+    const disk_identity on_disk = identity_of_descriptor(reader.fd);
     auto read_failed = [&error_number] {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
@@ -284,6 +289,7 @@ file_outcome load_task_file() {
             break;
         }
     }
+    remember_task_file_on_disk(on_disk);
     return {};
 }
 

@@ -243,10 +243,10 @@ void check_conflicts() {
     check_lines(links, nullptr);
 }
 
-bool calc_after_calendar(void (*between)()) {
+bool full_calc() {
+    build_working_calendar();
     static task_pass pass;
     if (!schedule_all_tasks(pass)) return false;
-    if (between) between();
     const outline_position saved = save_position();
     gather_task_links(links);
     for (int16_t p = 0; p < project_count; ++p)
@@ -255,9 +255,4 @@ bool calc_after_calendar(void (*between)()) {
     check_lines(links, &pass);
     recalc_pending = 0;
     return true;
-}
-
-bool full_calc() {
-    build_working_calendar();
-    return calc_after_calendar(nullptr);
 }

@@ -33,13 +33,10 @@ void resource_totals(char* record);
 // in the outline list; sets conflicts_present when any task is flagged.
 void check_conflicts();
 
-// Calc after the working calendar is rebuilt: every task scheduled in table
-// order, every project rolled up (the outline list rebuilt as
-// recalc_all_projects does), the conflicts checked and recalc_pending
-// cleared. `between`, when given, runs after the tasks and before the
-// projects. False, with nothing changed but recalc_pending set, when a task
-// cannot be scheduled.
-[[nodiscard]] bool calc_after_calendar(void (*between)() = nullptr);
-
-// The whole Calc: build_working_calendar, then calc_after_calendar.
+// The whole Calc in one pass over the tables: the working calendar rebuilt,
+// every task scheduled in table order, every project rolled up (the
+// outline list rebuilt as recalc_all_projects does), the conflicts checked
+// and recalc_pending cleared; the same results as those steps one by one.
+// False, with nothing changed but the calendar and recalc_pending set, when
+// a task cannot be scheduled.
 [[nodiscard]] bool full_calc();
