@@ -86,17 +86,17 @@ void make_working_set() {
 }
 
 bool calculate_everything() {
-    return full_calc();
+    return ::full_calc();
 }
 
-void full_calc(benchmark::State& state) {
+void full_calculation(benchmark::State& state) {
     make_working_set();
     for (auto _ : state) {
         if (!calculate_everything()) state.SkipWithError("schedule left the calendar");
         benchmark::DoNotOptimize(task_table[499].est_end);
     }
 }
-BENCHMARK(full_calc);
+BENCHMARK(full_calculation);
 
 void calendar_only(benchmark::State& state) {
     make_working_set();
