@@ -102,6 +102,7 @@ class working_day_index {
             const date_value d = date_of_slot(base_year, s);
             format_date(text_[s], d);
             reads_back_[s] = d.year >= first_date_year && d.year <= last_date_year;
+            day_number_[s] = d.day_number;
         }
         built_ = true;
     }
@@ -115,6 +116,7 @@ class working_day_index {
     }
     const char* text(int s) const { return text_[s]; }
     bool reads_back(int s) const { return reads_back_[s]; }
+    int32_t day_number(int s) const { return day_number_[s]; }
 
     // The slot of the count-th working day (1 = the first) at or after slot
     // `s`; -1 when the calendar has not that many.
@@ -135,6 +137,7 @@ class working_day_index {
     int16_t after_[calendar_slots]{};
     char text_[calendar_slots][6]{};
     bool reads_back_[calendar_slots]{};
+    int32_t day_number_[calendar_slots]{};
 };
 
 working_day_index working_days;
@@ -247,6 +250,10 @@ const char* counted_slot_text(int slot) {
 
 bool counted_slot_reads_back(int slot) {
     return working_days.reads_back(slot);
+}
+
+int32_t counted_slot_day_number(int slot) {
+    return working_days.day_number(slot);
 }
 
 date_value date_of_calendar_slot(int slot) {

@@ -70,6 +70,7 @@ void count_working_days();
 int counted_advance(int slot, int64_t count);
 const char* counted_slot_text(int slot);
 bool counted_slot_reads_back(int slot);
+int32_t counted_slot_day_number(int slot);
 
 // The date of a slot of the calendar.
 date_value date_of_calendar_slot(int slot);

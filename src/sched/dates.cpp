@@ -1,6 +1,8 @@
 #include "sched/dates.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "data/fields.h"
 #include "platform/clock.h"
@@ -135,20 +137,48 @@ bool parse_date(const char* field, date_value& out) {
     return parse_date_pieces(field, out);
 }
 
-bool parse_day_number(const char* field, int32_t& day_number) {
-    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2]) && is_digit(field[3]) &&
-        is_digit(field[4]) && is_digit(field[5])) {
-        const int month = (field[0] - '0') * 10 + (field[1] - '0');
-        const int day = (field[2] - '0') * 10 + (field[3] - '0');
-        const int yy = (field[4] - '0') * 10 + (field[5] - '0');
+namespace {
+
+// Per two-digit year of the window: the day number of its 1 January and
+// whether it is a leap year (every fourth year within 1980..2079).
+struct year_start {
+    int32_t first_day;
+    bool leap;
+};
+constexpr auto year_starts = [] {
+    std::array<year_start, 100> t{};
+    for (int yy = 0; yy < 100; ++yy) {
         const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-        // Within 1980..2079 every fourth year is a leap year.
-        const bool leap = year % 4 == 0;
-        if (month >= 1 && month <= 12 && day >= 1 &&
-            day <= days_before_month[month] - days_before_month[month - 1] +
-                       (month == 2 && leap ? 1 : 0)) {
-            day_number = first_day_of_year(year) + days_before_month[month - 1] +
-                         (month > 2 && leap ? 1 : 0) + day - 1;
+        t[static_cast<size_t>(yy)] = {365 * (year - 1970) + (year - 1969) / 4, year % 4 == 0};
+    }
+    return t;
+}();
+
+// Days before each month and the month's length, common and leap year.
+constexpr int month_starts[2][13] = {
+    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+constexpr int month_lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                      {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+
+} // namespace
+
+bool parse_day_number(const char* field, int32_t& day_number) {
+    // Six digits of a real calendar day, checked and read as one word.
+    uint32_t head;
+    uint16_t tail;
+    std::memcpy(&head, field, 4);
+    std::memcpy(&tail, field + 4, 2);
+    const uint64_t word = head | static_cast<uint64_t>(tail) << 32;
+    constexpr uint64_t zeros = 0x303030303030ull, high = 0xF0F0F0F0F0F0ull;
+    if ((word & high) == zeros && ((word + 0x060606060606ull) & high) == zeros) {
+        const uint64_t d = word - zeros;
+        const auto digit = [d](int i) { return static_cast<int>((d >> (8 * i)) & 0xff); };
+        const int month = digit(0) * 10 + digit(1);
+        const int day = digit(2) * 10 + digit(3);
+        const year_start y = year_starts[static_cast<size_t>(digit(4) * 10 + digit(5))];
+        if (month >= 1 && month <= 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
+            day_number = y.first_day + month_starts[y.leap][month] + day - 1;
             return true;
         }
     }

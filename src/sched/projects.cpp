@@ -153,12 +153,12 @@ void resource_totals(char* record) {
 namespace {
 
 // A stored date as a number that orders as the conflict check compares
-// dates (year, then day of the year); no value when the field holds none.
-constexpr int32_t no_date = INT32_MIN;
+// dates (year, then day of the year, which is the order of the days
+// themselves): its day number; no value when the field holds no date.
+constexpr int32_t no_date = task_pass::end_from_text;
 int32_t date_order(const char* field) {
-    date_value d{};
-    if (!parse_date(field, d)) return no_date;
-    return d.year * slots_per_year + d.yearday;
+    int32_t day = 0;
+    return parse_day_number(field, day) ? day : no_date;
 }
 
 // Per project: the order of its commit date, parsed once per check.
@@ -215,12 +215,8 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         const bool project_commit_known =
             !field_is_empty(task.project) && p >= 0 && project_commit[static_cast<size_t>(p)] != no_date;
         if (own_commit || project_commit_known) {
-            int32_t end = no_date;
-            const int16_t slot = pass ? pass->end_slot[static_cast<size_t>(t)] : int16_t{-1};
-            if (slot >= 0)
-                end = pass->base_year * slots_per_year + slot;
-            else
-                end = date_order(task.est_end);
+            int32_t end = pass ? pass->end_day[static_cast<size_t>(t)] : no_date;
+            if (end == task_pass::end_from_text) end = date_order(task.est_end);
             const bool late =
                 (own_commit && later_than(end, date_order(task.commit_date))) ||
                 (project_commit_known && later_than(end, project_commit[static_cast<size_t>(p)]));

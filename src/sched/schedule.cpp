@@ -361,8 +361,7 @@ bool schedule_all_tasks(task_pass& pass) {
     const auto n = static_cast<size_t>(task_count);
     pass_results.resize(n);
     pass.cost.resize(n);
-    pass.end_slot.resize(n);
-    pass.base_year = calendar_base_year;
+    pass.end_day.resize(n);
     // In table order every task's previous task has just been scheduled:
     // each label carries the last one and its end, so no task searches.
     for (int16_t i = 0; i < task_count; ++i) {
@@ -381,8 +380,10 @@ bool schedule_all_tasks(task_pass& pass) {
         entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)
                                         : end.date.year >= first_date_year &&
                                               end.date.year <= last_date_year;
-        pass.end_slot[static_cast<size_t>(i)] =
-            static_cast<int16_t>(entry.end_known && end.slot >= 0 ? end.slot : -1);
+        pass.end_day[static_cast<size_t>(i)] =
+            !entry.end_known   ? task_pass::end_from_text
+            : end.slot >= 0    ? counted_slot_day_number(end.slot)
+                               : end.date.day_number;
     }
     for (int16_t i = 0; i < task_count; ++i)
         std::memcpy(schedule_part(task_table[i]), &pass_results[static_cast<size_t>(i)],

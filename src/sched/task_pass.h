@@ -3,6 +3,8 @@
 // reading the fields just written back from their text.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,11 +33,10 @@ struct task_pass {
         int32_t predicted, incurred, final_cost;
     };
     std::vector<costs> cost;
-    // Per task: the slot of the calendar its stored end reads back as, or
-    // -1 when the end must be read from its text.
-    std::vector<int16_t> end_slot;
-    // The calendar's base year the slots count from.
-    int base_year = 0;
+    // Per task: the day number its stored end reads back as, or
+    // end_from_text when the end must be read from its text.
+    static constexpr int32_t end_from_text = INT32_MIN;
+    std::vector<int32_t> end_day;
 };
 
 // Schedules every task in table order, as recalc_all_tasks does, and fills

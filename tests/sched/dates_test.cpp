@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <random>
 #include <string>
@@ -124,6 +125,39 @@ TEST(dates, read_today_takes_the_clock_as_it_is) {
     read_today();
     EXPECT_EQ(std::string(today_text), "010390");
     unfreeze_clock();
+}
+
+} // namespace
+
+namespace {
+
+// The day-number reader that reads the usual six digits as one word against
+// the full reader, on the usual dates and on fields it must hand over:
+// impossible days, blanks, NULs, signs, letters, years outside the window.
+TEST(dates, day_number_reads_as_the_full_parse) {
+    const char* fixed[] = {"010180", "123179", "022980", "022981", "022900", "023100", "043190",
+                           "000190", "130190", "991299", "      ", "01 190", "1 0190", "-10190",
+                           "0101 9", "01019 ", "0101x9", "/10190", ":10190"};
+    std::vector<std::string> fields(std::begin(fixed), std::end(fixed));
+    fields.emplace_back(std::string("01\0" "190", 6));
+    std::mt19937 random(3);
+    const char alphabet[] = "0123456789012345678901234567890123456789 -x";
+    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
+    for (int i = 0; i < 50000; ++i) {
+        std::string f(6, '0');
+        for (char& c : f)
+            c = alphabet[pick(random)];
+        fields.push_back(f);
+    }
+    for (const std::string& f : fields) {
+        date_value d{};
+        const bool parsed = parse_date(f.data(), d);
+        int32_t day = -1;
+        ASSERT_EQ(parse_day_number(f.data(), day), parsed) << "[" << f << "]";
+        if (parsed) {
+            ASSERT_EQ(day, d.day_number) << "[" << f << "]";
+        }
+    }
 }
 
 } // namespace
