@@ -144,6 +144,15 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
 // built at once: two halves of four digits, four pairs, eight digits.
 template <size_t W>
 inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
+    if (magnitude < 10) { // a single digit, often 0: no digits to lay out
+        uint64_t text = every_byte(' ') & ~(0xffull << 56);
+        text |= static_cast<uint64_t>('0' + magnitude) << 56;
+        if (negative) text = (text & ~(0xffull << 48)) | (static_cast<uint64_t>('-') << 48);
+        char bytes[8];
+        std::memcpy(bytes, &text, 8);
+        std::memcpy(field, bytes + 8 - W, W);
+        return;
+    }
     uint64_t v = (magnitude / 10000) | ((magnitude % 10000) << 32);
     uint64_t q = ((v * 10486) >> 20) & 0x0000007F0000007Full; // each half / 100
     v = q | ((v - q * 100) << 16);

@@ -244,7 +244,7 @@ bool full_calc() {
     static task_pass pass;
     if (!schedule_all_tasks(pass)) return false;
     const outline_position saved = save_position();
-    gather_task_links(links);
+    gather_task_links(links, pass.resource_of.data());
     for (int16_t p = 0; p < project_count; ++p)
         roll_up(p, &pass);
     restore_position(saved, links);

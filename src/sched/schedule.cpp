@@ -13,6 +13,7 @@
 #include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
+#include "sched/task_links.h"
 #include "sched/task_pass.h"
 
 const char schedule_overflow_message[] = "Task duration exceeded internal calendar capacity.";
@@ -362,6 +363,7 @@ bool schedule_all_tasks(task_pass& pass) {
     pass_results.resize(n);
     pass.cost.resize(n);
     pass.end_day.resize(n);
+    pass.resource_of.resize(n);
     // In table order every task's previous task has just been scheduled:
     // each label carries the last one and its end, so no task searches.
     for (int16_t i = 0; i < task_count; ++i) {
@@ -375,6 +377,14 @@ bool schedule_all_tasks(task_pass& pass) {
         if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
                           pass.cost[static_cast<size_t>(i)]))
             return failed();
+        // The first resource with the label up to its NUL is the first
+        // with all 10 bytes too when its bytes are the task's; with none,
+        // no resource has the task's 10 bytes either.
+        const int16_t r = entry.resource;
+        pass.resource_of[static_cast<size_t>(i)] =
+            r < 0 ? int16_t{-1}
+            : std::memcmp(resource_table[r].label, task.resource, 10) == 0 ? r
+                                                                           : unknown_resource;
         entry.last_task = i;
         entry.end = end;
         entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)

@@ -59,7 +59,7 @@ std::vector<int32_t> fill_at;
 
 } // namespace
 
-void gather_task_links(task_links& links) {
+void gather_task_links(task_links& links, const int16_t* known_resource) {
     const int nr = resource_count, np = project_count, nt = task_count;
 
     resources_by_label.reset(nr);
@@ -80,7 +80,9 @@ void gather_task_links(task_links& links) {
     owner.resize(nt);
     links.group_start.assign(nr + 1, 0);
     for (int t = 0; t < nt; ++t) {
-        owner[t] = resources_by_label.find(task_table[t].resource, resource_label);
+        owner[t] = known_resource && known_resource[t] != unknown_resource
+                       ? known_resource[t]
+                       : resources_by_label.find(task_table[t].resource, resource_label);
         if (owner[t] >= 0) ++links.group_start[owner[t] + 1];
     }
     for (int g = 0; g < nr; ++g)

@@ -33,8 +33,11 @@ struct task_links {
     std::vector<resource_task> linked;
 };
 
-// Fills `links` from the current tables.
-void gather_task_links(task_links& links);
+// Fills `links` from the current tables. `known_resource`, when given,
+// holds per task the first resource whose label equals the task's resource
+// over all 10 bytes (-1 none), or unknown_resource where it must be looked up.
+constexpr int16_t unknown_resource = -2;
+void gather_task_links(task_links& links, const int16_t* known_resource = nullptr);
 
 // Fills only project_group and task_project, all the conflict check needs.
 void gather_task_projects(task_links& links);

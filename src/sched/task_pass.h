@@ -37,6 +37,10 @@ struct task_pass {
     // end_from_text when the end must be read from its text.
     static constexpr int32_t end_from_text = INT32_MIN;
     std::vector<int32_t> end_day;
+    // Per task, for gather_task_links: the first resource whose label
+    // equals the task's resource over all 10 bytes, -1 none, or
+    // unknown_resource when that is still to be looked up.
+    std::vector<int16_t> resource_of;
 };
 
 // Schedules every task in table order, as recalc_all_tasks does, and fills
