@@ -207,9 +207,7 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         if (outline_list[i].kind != outline_kind::task) continue;
         const int16_t t = outline_list[i].index;
         task_rec& task = task_table[t];
-        set_flag_word(task.commit_conflict, 0);
-        set_flag_word(task.priority_conflict, 0);
-
+        bool late = false;
         const int16_t p = gathered.task_project[static_cast<size_t>(t)];
         const bool own_commit = !field_is_empty(task.commit_date);
         const bool project_commit_known =
@@ -217,18 +215,13 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         if (own_commit || project_commit_known) {
             int32_t end = pass ? pass->end_day[static_cast<size_t>(t)] : no_date;
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
-            const bool late =
-                (own_commit && later_than(end, date_order(task.commit_date))) ||
-                (project_commit_known && later_than(end, project_commit[static_cast<size_t>(p)]));
-            if (late) {
-                set_flag_word(task.commit_conflict, -1);
-                conflicts_present = -1;
-            }
+            late = (own_commit && later_than(end, date_order(task.commit_date))) ||
+                   (project_commit_known && later_than(end, project_commit[static_cast<size_t>(p)]));
         }
-        if (priority_late[static_cast<size_t>(i)]) {
-            set_flag_word(task.priority_conflict, -1);
-            conflicts_present = -1;
-        }
+        const bool out_of_order = priority_late[static_cast<size_t>(i)] != 0;
+        set_flag_word(task.commit_conflict, late ? -1 : 0);
+        set_flag_word(task.priority_conflict, out_of_order ? -1 : 0);
+        if (late || out_of_order) conflicts_present = -1;
     }
 }
 

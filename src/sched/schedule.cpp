@@ -290,7 +290,14 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
     write_point(out.est_end, end);
     costs.predicted = put_cost(out.predicted_cost, predicted * 100);
     costs.incurred = put_cost(out.incurred_cost, incurred * 100);
-    costs.final_cost = put_cost(out.est_final_cost, final_cost * 100);
+    // With no hours worked the final cost is the predicted cost rounded
+    // again, nearly always the same figure: then its text is the same too.
+    if (final_cost == predicted && !std::signbit(final_cost) == !std::signbit(predicted)) {
+        std::memcpy(out.est_final_cost, out.predicted_cost, sizeof out.est_final_cost);
+        costs.final_cost = costs.predicted;
+    } else {
+        costs.final_cost = put_cost(out.est_final_cost, final_cost * 100);
+    }
     put_fixed_field(out.end_day_fraction, fraction * 100);
     return true;
 }
