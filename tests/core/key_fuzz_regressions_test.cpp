@@ -113,4 +113,32 @@ TEST_F(KeyFuzzFindings, AMoveStepThatLandsFarAwayBringsTheWindowAlong) {
     EXPECT_LT(outline_current, outline_top + outline_rows) << dump();
 }
 
+// Random task file 100908, 1264 keys: with no resources the outline is
+// empty, so nothing resets the current project after a deletion. Deleting
+// the project just added (the last one) left the index naming the freed
+// slot, and editing "the current project" then opened that invisible slot
+// and gave its label to every task without a project.
+TEST_F(KeyFuzzFindings, DeletingTheLastProjectUnderAnEmptyOutlineLeavesNoCurrentProject) {
+    task_fixture f;
+    f.add_project("P", "First");
+    f.add_project("Q", "Second");
+    f.add_task("NOBODY", "T1", "Task 1"); // a resource label that matches no resource
+    write_file("PLAN.TSK", f.bytes());
+    start("PLAN");
+    ASSERT_EQ(outline_count, 0);
+    keys({'R', 'P'}); // Rearrange, Project outline
+    go_to_line(1);    // the second project
+    keys({'R', 'R'}); // back to the resource outline, which is empty
+    ASSERT_EQ(outline_count, 0);
+    ASSERT_EQ(current_project, 1);
+    keys({'D', 'P', key::ext(scan::down), '\r'}); // Delete, Project, Discard
+    ASSERT_EQ(project_count, 1) << dump();
+    EXPECT_EQ(current_project, -1);
+    keys({'E', 'P'}); // Edit, Project Data
+    EXPECT_NE(form_id, form_edit_project) << dump();
+    EXPECT_TRUE(screen_contains("No connection to existing project")) << dump();
+    keys({'\r'});
+    EXPECT_EQ(task_table[0].project[0], '\0');
+}
+
 } // namespace

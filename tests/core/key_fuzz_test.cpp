@@ -126,11 +126,12 @@ std::string broken_invariant() {
             outline_current - outline_top >= outline_rows)
             return "highlight not on the outline rows shown";
     }
-    if (current_task < -1 || current_task >= std::max<int>(task_count, 1)) return "current task outside the table";
-    if (current_resource < -1 || current_resource >= std::max<int>(resource_count, 1))
+    // The current records are records of the tables, or none (-1; the
+    // "All other" group for the project).
+    if (current_task < -1 || current_task >= task_count) return "current task outside the table";
+    if (current_resource < -1 || current_resource >= resource_count)
         return "current resource outside the table";
-    if (current_project != all_other_project &&
-        (current_project < -1 || current_project >= std::max<int>(project_count, 1)))
+    if (current_project != all_other_project && (current_project < -1 || current_project >= project_count))
         return "current project outside the table";
     return "";
 }
@@ -264,6 +265,9 @@ TEST_F(KeyFuzz, random_keys_on_random_files_keep_every_invariant) {
                     FAIL() << "seed " << seed << " (random_task_file(" << seed << ")), key "
                            << sequence.size() << ": " << broken << "\nkeys:" << listing << dump()
                            << "highlight " << outline_current << ", top " << outline_top
+                           << "; current task " << current_task << " of " << task_count
+                           << ", resource " << current_resource << " of " << resource_count
+                           << ", project " << current_project << " of " << project_count
                            << "\noutline: " << outline_text(outline_list, static_cast<size_t>(outline_count))
                            << "\ntables give: "
                            << outline_text(expected_outline().data(), expected_outline().size());
