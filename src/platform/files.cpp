@@ -47,73 +47,82 @@ bool injected(file_call call) {
     return true;
 }
 
-// open(), tried again when a signal interrupts it.
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do
-        fd = ::open(path, flags, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+// Every call of the seam is tried again when a signal interrupts it, the
+// injected interruptions included: an interrupted call did nothing, so the
+// operation goes on as if it had not been interrupted.
+template <class call_fn>
+auto retrying(file_call call, call_fn real) {
+    for (;;) {
+        decltype(real()) result = injected(call) ? static_cast<decltype(real())>(-1) : real();
+        if (!(result == static_cast<decltype(real())>(-1) && errno == EINTR)) return result;
+    }
 }
 
 int sys_open(const char* path, int flags) {
-    if (injected(file_call::open)) return -1;
-    return open_retrying(path, flags);
+    return retrying(file_call::open, [&] { return ::open(path, flags); });
 }
 
 // Creates the temporary file of a safe write; fails with EEXIST when the
 // name is taken. Never follows a link planted under the name.
 int sys_create(const char* path) {
-    if (injected(file_call::create)) return -1;
-    return open_retrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return retrying(file_call::create, [&] {
+        return ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    });
 }
 
 ssize_t sys_read(int fd, void* buffer, size_t size) {
-    if (injected(file_call::read)) return -1;
-    return ::read(fd, buffer, size);
+    return retrying(file_call::read, [&] { return ::read(fd, buffer, size); });
 }
 
 ssize_t sys_write(int fd, const void* data, size_t size) {
-    if (injected(file_call::write)) return -1;
-    if (short_writes.times != 0) {
-        if (short_writes.skip > 0) {
-            --short_writes.skip;
-        } else {
-            if (short_writes.times > 0) --short_writes.times;
-            size = std::min(size, short_writes.bytes);
+    return retrying(file_call::write, [&] {
+        size_t allowed = size;
+        if (short_writes.times != 0) {
+            if (short_writes.skip > 0) {
+                --short_writes.skip;
+            } else {
+                if (short_writes.times > 0) --short_writes.times;
+                allowed = std::min(size, short_writes.bytes);
+            }
         }
-    }
-    return ::write(fd, data, size);
+        return ::write(fd, data, allowed);
+    });
 }
 
 int sys_fsync(int fd) {
-    if (injected(file_call::fsync)) return -1;
-    return ::fsync(fd);
+    return retrying(file_call::fsync, [&] { return ::fsync(fd); });
 }
 
+// close() is never tried again: an interrupted close has released the
+// descriptor all the same (trying again could close another file that has
+// since been given the number), and what was written was flushed before
+// it. So an interruption counts as a close that worked.
 int sys_close(int fd) {
     if (injected(file_call::close)) {
         int saved = errno;
         ::close(fd); // the descriptor is released all the same
         errno = saved;
-        return -1;
+        return saved == EINTR ? 0 : -1;
     }
-    return ::close(fd);
+    int result = ::close(fd);
+    return result != 0 && errno == EINTR ? 0 : result;
 }
 
 int sys_rename(const char* from, const char* to) {
-    if (injected(file_call::rename)) return -1;
-    return ::rename(from, to);
+    return retrying(file_call::rename, [&] { return ::rename(from, to); });
 }
 
-int sys_open_append(const char* path) {
-    if (injected(file_call::append)) return -1;
-    return open_retrying(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+// Opens the file an append extends, to copy what it already holds.
+int sys_open_to_extend(const char* path) {
+    return retrying(file_call::append,
+                    [&] { return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
 }
 
 DIR* sys_opendir(const char* path) {
-    if (injected(file_call::opendir)) return nullptr;
-    return ::opendir(path);
+    for (;;) {
+        DIR* dir = injected(file_call::opendir) ? nullptr : ::opendir(path);
+        if (dir != nullptr || errno != EINTR) return dir;
+    }
 }
 
 // readdir returns null both at the end and on an error; errno tells them
@@ -619,34 +628,33 @@ file_result write_file_safely(const std::string& path, const void* data, size_t 
 
 file_result append_file(const std::string& path, const void* data, size_t size,
                         int& error_number) {
-    error_number = 0;
-    const std::string name = resolve_existing_name(path);
-    int fd = sys_open_append(name.c_str());
-    if (fd < 0) {
-        error_number = errno;
-        return file_open_failed;
+    // The grown file is a crash-safe write of the old contents and the new
+    // block: a failure, or the process killed at any moment, leaves the old
+    // contents or the old contents and the whole block, never a part of it.
+    safe_write_handle handle;
+    file_result result = begin_safe_write(handle, path, error_number);
+    if (result != file_ok) return result;
+    if (handle.in_place) {
+        // The file itself is written: the block goes after its contents.
+        if (::lseek(handle.fd, static_cast<off_t>(handle.old_size), SEEK_SET) < 0)
+            return give_up(handle, error_number);
+        handle.written = handle.old_size;
+    } else if (is_regular(handle.target)) {
+        int old_fd = sys_open_to_extend(handle.target.c_str());
+        if (old_fd < 0) {
+            error_number = errno;
+            abandon_safe_write(handle);
+            return file_open_failed;
+        }
+        long long copied = 0;
+        bool copied_all = copy_contents(old_fd, handle.fd, copied);
+        close_quietly(old_fd);
+        if (!copied_all) return give_up(handle, error_number);
+        handle.written = copied;
     }
-    struct stat st{};
-    const bool sized = ::fstat(fd, &st) == 0;
-    ssize_t n;
-    do
-        n = sys_write(fd, data, size);
-    while (n < 0 && errno == EINTR);
-    bool ok = n >= 0 && static_cast<size_t>(n) == size;
-    if (!ok) {
-        error_number = n < 0 ? errno : ENOSPC;
-    } else if (sys_fsync(fd) != 0) {
-        error_number = errno;
-        ok = false;
-    }
-    // A block that failed is taken back off the file, whatever part of it
-    // reached it: the caller treats it as not written.
-    if (!ok && n > 0 && sized) (void)::ftruncate(fd, st.st_size);
-    if (sys_close(fd) != 0 && ok) {
-        error_number = errno;
-        ok = false;
-    }
-    return ok ? file_ok : file_io_failed;
+    result = safe_write_bytes(handle, data, size, error_number);
+    if (result != file_ok) return result;
+    return finish_safe_write(handle, error_number);
 }
 
 void inject_file_fault(file_call call, int error_number, int skip, int times) {

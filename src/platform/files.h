@@ -101,11 +101,12 @@ file_result write_file_safely(const std::string& path, const void* data, size_t 
                               int& error_number);
 
 // Adds one block of bytes to the end of `path` (found ignoring case; created
-// when missing), for logs that only ever grow. The block goes out in a
-// single write call on a descriptor opened for appending and is flushed to
-// disk. A write that could not put the whole block is cut back off the file,
-// so that a failure leaves no partial block behind. A short write without
-// an errno reports ENOSPC.
+// when missing), for logs that only ever grow. The grown file is written as
+// the crash-safe write above writes a file: the old contents and the block
+// go to the temporary file, which then replaces the old one (a file with
+// other hard links gets the block written in place after its contents). A
+// failure, or the process killed at any moment, leaves the old contents or
+// the old contents and the whole block, never a part of the block.
 file_result append_file(const std::string& path, const void* data, size_t size,
                         int& error_number);
 
@@ -121,7 +122,7 @@ enum class file_call : int {
     rename,
     opendir, // listing or searching a directory
     readdir,
-    append, // opening (or creating) a file to append to
+    append, // opening the existing file an append extends, to copy it
     count_
 };
 

@@ -464,10 +464,11 @@ TEST_F(Files, AppendCreatesThenGrowsTheFileFoundIgnoringCase) {
     int error_number = 0;
     ASSERT_EQ(append_file(dir + "/PLAN.RCV", "one\r\n", 5, error_number), file_ok);
     fs::rename(dir + "/PLAN.RCV", dir + "/plan.rcv");
+    chmod((dir + "/plan.rcv").c_str(), 0604);
     ASSERT_EQ(append_file(dir + "/PLAN.RCV", "two\r\n", 5, error_number), file_ok);
     EXPECT_EQ(read_plain(dir + "/plan.rcv"), "one\r\ntwo\r\n");
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"plan.rcv"});
-    EXPECT_EQ(file_call_count(file_call::write), 2) << "one write call per block";
+    EXPECT_EQ(mode_of(dir + "/plan.rcv"), 0604u) << "the grown file keeps its permission bits";
 }
 
 TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
@@ -480,11 +481,21 @@ TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
         int error_number;
     };
     const failure_case cases[] = {
-        {"open refused", [] { inject_file_fault(file_call::append, EACCES); }, file_open_failed,
-         EACCES},
+        {"directory refuses the new file", [] { inject_file_fault(file_call::create, EACCES); },
+         file_open_failed, EACCES},
+        {"old contents cannot be opened", [] { inject_file_fault(file_call::append, EACCES); },
+         file_open_failed, EACCES},
+        {"old contents cannot be read", [] { inject_file_fault(file_call::read, EIO); },
+         file_io_failed, EIO},
         {"write fails", [] { inject_file_fault(file_call::write, EIO); }, file_io_failed, EIO},
-        {"short write", [] { inject_short_writes(3, 0, 1); }, file_io_failed, ENOSPC},
+        {"disk fills at the block", [] { inject_file_fault(file_call::write, ENOSPC, 1); },
+         file_io_failed, ENOSPC},
         {"flush fails", [] { inject_file_fault(file_call::fsync, EIO); }, file_io_failed, EIO},
+        // The old append wrote and flushed the block, then reported the
+        // failing close while leaving the block in the file.
+        {"close fails", [] { inject_file_fault(file_call::close, EIO); }, file_io_failed, EIO},
+        {"rename fails", [] { inject_file_fault(file_call::rename, EACCES); }, file_io_failed,
+         EACCES},
     };
     for (const failure_case& c : cases) {
         clear_file_faults();
@@ -493,5 +504,26 @@ TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
         EXPECT_EQ(append_file(path, "new record\r\n", 12, error_number), c.expected) << c.what;
         EXPECT_EQ(error_number, c.error_number) << c.what;
         EXPECT_EQ(read_plain(path), "old\r\n") << c.what;
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"LOG.RCV"}) << c.what;
     }
+    // Short writes are written on until the block is complete.
+    clear_file_faults();
+    inject_short_writes(3);
+    int error_number = 0;
+    EXPECT_EQ(append_file(path, "new record\r\n", 12, error_number), file_ok);
+    EXPECT_EQ(read_plain(path), "old\r\nnew record\r\n");
+}
+
+TEST_F(Files, AnAppendToAFileWithOtherHardLinksGrowsItForAllItsNames) {
+    const std::string path = dir + "/LOG.RCV";
+    const std::string other = dir + "/OTHER.RCV";
+    write_plain(path, "old\r\n");
+    fs::create_hard_link(path, other);
+    int error_number = 0;
+    ASSERT_EQ(append_file(path, "new\r\n", 5, error_number), file_ok);
+    EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
+    inject_file_fault(file_call::fsync, EIO, 1); // the block's flush
+    EXPECT_EQ(append_file(path, "lost\r\n", 6, error_number), file_io_failed);
+    EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"LOG.RCV", "OTHER.RCV"}));
 }
