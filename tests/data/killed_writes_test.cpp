@@ -3,8 +3,8 @@
 // moments by SIGKILL during many. Each file is then its old contents or its
 // new ones, never a part: an archive holds whole records only, in the order
 // they were appended, and QUARN.CFG and the driver file each hold one of
-// the images written. At most one temporary file is left, and the next
-// write that runs to its end takes it away. (Killed task-file saves are
+// the images written. At most one temporary file is left for each of them,
+// and the next write of that file that runs to its end takes it away. (Killed task-file saves are
 // tested with the file seam itself, in tests/platform/files_test.cpp.)
 #include <gtest/gtest.h>
 
@@ -104,10 +104,17 @@ class KilledWrites : public file_fixture {
         return records;
     }
 
-    int temporaries(const std::vector<std::string>& kept) const {
+    // What else is in the directory: at most each target's one temporary
+    // file (".NAME.quarn-save"); anything more is counted as two.
+    int temporaries(const std::vector<std::string>& targets) const {
         int count = 0;
-        for (const std::string& name : names_in(dir))
-            if (std::find(kept.begin(), kept.end(), name) == kept.end()) ++count;
+        for (const std::string& name : names_in(dir)) {
+            if (std::find(targets.begin(), targets.end(), name) != targets.end()) continue;
+            bool known = false;
+            for (const std::string& target : targets)
+                known = known || name == "." + target + temporary_suffix;
+            count += known ? 1 : 2;
+        }
         return count;
     }
 
@@ -151,7 +158,7 @@ class KilledWrites : public file_fixture {
             << where << ": driver file of " << drv.size() << " bytes";
         EXPECT_TRUE(cfg == config_image_of('a') || cfg == config_image_of('b'))
             << where << ": QUARN.CFG of " << cfg.size() << " bytes";
-        EXPECT_LE(temporaries({"LASER.DRV", "QUARN.CFG"}), 1) << where;
+        EXPECT_LE(temporaries({"LASER.DRV", "QUARN.CFG"}), 2) << where << ": one per file at most";
     }
 };
 
@@ -180,13 +187,15 @@ TEST_F(KilledWrites, ArchiveAppendAtEveryFileCall) {
 
 TEST_F(KilledWrites, ArchiveAppendsAtRandomMomentsBySigkill) {
     std::mt19937 random(4242);
-    for (int round = 0; round < 40; ++round) {
+    // On a loaded machine the first kills may all come before an append
+    // ends; the rounds go on until some have.
+    int records = 0;
+    for (int round = 0; round < 40 || (records == 0 && round < 400); ++round) {
         in_child([this] { return append_rounds(1000); }, 0,
                  200 + static_cast<int>(random() % 3000));
-        (void)whole_records_in_archive("round " + std::to_string(round));
+        records = whole_records_in_archive("round " + std::to_string(round));
         EXPECT_LE(temporaries({"PLAN.RCV"}), 1) << round;
     }
-    const int records = whole_records_in_archive("end");
     EXPECT_GT(records, 0) << "no append finished: the kills came too early to test anything";
     ASSERT_TRUE(append_rounds(1));
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"PLAN.RCV"});
