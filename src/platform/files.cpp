@@ -228,10 +228,21 @@ std::string resolve_existing_name(const std::string& path) {
     return best.empty() ? path : directory + best;
 }
 
+namespace {
+bool put_back_interrupted_in_place(const std::string& target);
+} // namespace
+
 file_result open_for_reading(const std::string& path, file_reader& reader, int& error_number) {
     close_reading(reader);
     error_number = 0;
     std::string name = resolve_existing_name(path);
+    // A save in place killed part way is undone first, so that what is read
+    // is the old file and not a part of the new one. (One still running in
+    // another QUARN is left to finish.)
+    if (!put_back_interrupted_in_place(follow_links(name)) && errno != EBUSY) {
+        error_number = errno;
+        return file_open_failed;
+    }
     // Non-blocking, so that a FIFO under the name cannot hang the program.
     int fd = sys_open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -351,6 +362,16 @@ std::string temporary_name_for(const std::string& target) {
     return directory + "." + name + temporary_suffix;
 }
 
+// The name the copy of the old contents of a file written in place takes
+// once it is complete and on disk: ".<name>.quarn-old". Found unlocked, it
+// means a save in place was stopped part way, and the file may hold a part
+// of the new contents.
+std::string old_copy_name_for(const std::string& target) {
+    std::string directory, name;
+    split_last(target, directory, name);
+    return directory + "." + name + old_copy_suffix;
+}
+
 bool same_inode(int fd, const std::string& path) {
     struct stat by_fd, by_name;
     return ::fstat(fd, &by_fd) == 0 && ::lstat(path.c_str(), &by_name) == 0 &&
@@ -442,14 +463,16 @@ void close_quietly(int& fd) {
     fd = -1;
 }
 
-void fsync_directory_of(const std::string& path) {
+// Flushes the directory of `path` to disk: false (errno set) when it could
+// not be.
+bool fsync_directory_of(const std::string& path) {
     std::string directory, name;
     split_last(path, directory, name);
     int dir_fd = ::open(directory_or_dot(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        (void)sys_fsync(dir_fd);
-        ::close(dir_fd);
-    }
+    if (dir_fd < 0) return false;
+    bool flushed = sys_fsync(dir_fd) == 0;
+    close_quietly(dir_fd);
+    return flushed;
 }
 
 // A file with other hard links is written in place, so that every name of
@@ -466,6 +489,25 @@ file_result begin_in_place(safe_write_handle& handle, int& error_number) {
     long long old_size = 0;
     if (!copy_contents(target_fd, handle.lock_fd, old_size) || sys_fsync(handle.lock_fd) != 0 ||
         ::lseek(target_fd, 0, SEEK_SET) < 0) {
+        error_number = errno;
+        close_quietly(target_fd);
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    // The copy is complete and on disk: under its second name it tells a
+    // later QUARN to put it back should this save be stopped part way.
+    const std::string old_copy = old_copy_name_for(handle.target);
+    if (sys_rename(handle.temp.c_str(), old_copy.c_str()) != 0) {
+        error_number = errno;
+        close_quietly(target_fd);
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    // Nothing has been written over the file yet, so a directory that
+    // cannot be flushed (the new name might not survive a crash) stops the
+    // save here.
+    handle.temp = old_copy;
+    if (!fsync_directory_of(handle.target)) {
         error_number = errno;
         close_quietly(target_fd);
         abandon_safe_write(handle);
@@ -491,6 +533,31 @@ void restore_in_place(safe_write_handle& handle) {
     handle.temp.clear();
 }
 
+// Puts back the old contents of a file whose save in place was stopped
+// part way (the process killed), from the copy kept under the old-copy
+// name, and removes the copy. True when there was nothing to put back or it
+// is back on disk; false with errno EBUSY when the copy belongs to a save
+// still running, or the errno of the failing call.
+bool put_back_interrupted_in_place(const std::string& target) {
+    const std::string copy = old_copy_name_for(target);
+    int copy_fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copy_fd < 0) return errno == ENOENT;
+    bool done = true;
+    if (::flock(copy_fd, LOCK_EX | LOCK_NB) != 0) {
+        errno = EBUSY;
+        done = false;
+    } else if (same_inode(copy_fd, copy) && is_regular(target)) {
+        int target_fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        long long copied = 0;
+        done = target_fd >= 0 && copy_contents(copy_fd, target_fd, copied) &&
+               ::ftruncate(target_fd, static_cast<off_t>(copied)) == 0 && ::fsync(target_fd) == 0;
+        close_quietly(target_fd);
+        if (done) ::unlink(copy.c_str());
+    }
+    close_quietly(copy_fd);
+    return done;
+}
+
 // A failed step: its errno is the result, and the save is abandoned.
 file_result give_up(safe_write_handle& handle, int& error_number) {
     error_number = errno;
@@ -505,6 +572,12 @@ file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
     error_number = 0;
     handle = safe_write_handle{};
     handle.target = follow_links(resolve_existing_name(path));
+    // A save in place killed part way is undone before the file is read
+    // again as the old contents; one still running elsewhere keeps the file.
+    if (!put_back_interrupted_in_place(handle.target)) {
+        error_number = errno;
+        return file_open_failed;
+    }
     struct stat st;
     bool exists = ::stat(handle.target.c_str(), &st) == 0;
     if (exists) {
@@ -574,7 +647,7 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
         ::unlink(handle.temp.c_str());
         handle.temp.clear();
         close_quietly(handle.lock_fd);
-        fsync_directory_of(handle.target);
+        (void)fsync_directory_of(handle.target);
         return file_ok;
     }
     // The permission bits are a courtesy: a failure to set them does not
@@ -597,7 +670,7 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
     close_quietly(handle.lock_fd);
     // Make the rename itself durable; the new file is in place either way,
     // so a failure here is not reported.
-    fsync_directory_of(handle.target);
+    (void)fsync_directory_of(handle.target);
     return file_ok;
 }
 

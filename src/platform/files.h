@@ -79,7 +79,14 @@ file_result list_directory(const std::string& directory, const char* extension,
 // the temporary file and flushed, the new contents are written over the
 // file and flushed, and the copy is removed. A failure puts the old
 // contents back.
+//
+// Once the copy of the old contents is complete and flushed it is renamed
+// "." + name + old_copy_suffix. A save in place killed while writing can
+// leave a part of the new contents in the file; the next open of the file
+// for reading or writing finds that copy unlocked, puts the old contents
+// back and removes it, so QUARN always reads the old or the new file.
 constexpr const char temporary_suffix[] = ".quarn-save";
+constexpr const char old_copy_suffix[] = ".quarn-old";
 struct safe_write_handle {
     int fd = -1;      // what the bytes are written to
     int lock_fd = -1; // holds the temporary file's lock (in place: its copy of the old contents)

@@ -4,8 +4,9 @@
 // screen, the working set and the directory are examined.
 //
 // A write is done once its file has taken the new contents' place: the
-// rename of the temporary file, or for a file written in place the closing
-// of the file. A fault before that leaves every file of the command that
+// rename of the temporary file over it, or for a file written in place the
+// closing of the file, whichever of the write's renames and closes comes
+// last. A fault before that leaves every file of the command that
 // was not yet done byte-identical, shows the message and changes nothing
 // in the working set; a fault after it (the flush of the directory) leaves
 // the new file. An interrupted call is tried again and a short write is
@@ -189,7 +190,9 @@ call_place place_of(const std::vector<file_call>& calls, size_t index) {
         }
     }
     place.file = std::max(0, creations - 1);
-    // The commit call of this write: its last rename, else its last close.
+    // The commit call of this write: its last rename or close, whichever
+    // comes later (the rename of the temporary file over the target, or the
+    // closing of a file written in place).
     size_t end = calls.size();
     for (size_t i = begin + 1; i < calls.size(); ++i)
         if (calls[i] == file_call::create) {
@@ -198,10 +201,7 @@ call_place place_of(const std::vector<file_call>& calls, size_t index) {
         }
     size_t commit = end;
     for (size_t i = begin; i < end; ++i)
-        if (calls[i] == file_call::rename) commit = i;
-    if (commit == end)
-        for (size_t i = begin; i < end; ++i)
-            if (calls[i] == file_call::close) commit = i;
+        if (calls[i] == file_call::rename || calls[i] == file_call::close) commit = i;
     place.after_commit = index > commit;
     return place;
 }
@@ -253,7 +253,7 @@ void WriteFaults::check_path(const write_path& path) {
             const call_place place = beyond ? call_place{} : place_of(calls, index);
             const bool fails = !beyond && !retried && !place.after_commit;
             if (!fails) {
-                EXPECT_EQ(o.contents, clean.contents) << "the new files, complete";
+                EXPECT_TRUE(o.contents == clean.contents) << "the new files, complete";
                 EXPECT_EQ(o.names, clean.names) << "no temporary file";
                 EXPECT_TRUE(o.working_set == clean.working_set);
                 EXPECT_EQ(o.screen, screen_outline) << dump();
@@ -262,8 +262,10 @@ void WriteFaults::check_path(const write_path& path) {
             }
             for (size_t f = 0; f < path.files.size(); ++f) {
                 const bool done = static_cast<int>(f) < place.file;
-                EXPECT_EQ(o.contents[f], done ? clean.contents[f] : old_contents[f])
-                    << path.files[f].name << (done ? ": written before the fault" : ": changed");
+                const std::string& expected = done ? clean.contents[f] : old_contents[f];
+                EXPECT_TRUE(o.contents[f] == expected)
+                    << path.files[f].name << (done ? ": not written before the fault" : ": changed")
+                    << " (" << o.contents[f].size() << " bytes, not " << expected.size() << ")";
             }
             // Only the files already done may have been added.
             std::vector<std::string> expected_names = names_before;

@@ -89,9 +89,15 @@ class KilledWrites : public file_fixture {
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the write itself failed";
     }
 
-    // The archive holds rounds 0, 1, ... whole and in order; their number.
+    // The archive, as QUARN reads it, holds rounds 0, 1, ... whole and in
+    // order; their number. (An append in place to a file with other hard
+    // links that was killed part way is undone when the file is next opened.)
     int whole_records_in_archive(const std::string& where) {
-        const std::string now = fs::exists(dir + "/PLAN.RCV") ? file_bytes(dir + "/PLAN.RCV") : "";
+        std::string now;
+        int error_number = 0;
+        if (fs::exists(dir + "/PLAN.RCV")) {
+            EXPECT_EQ(read_file(dir + "/PLAN.RCV", now, 1 << 24, error_number), file_ok) << where;
+        }
         const size_t size = static_cast<size_t>(task_archive_record_size);
         EXPECT_EQ(now.size() % size, 0u) << where << ": " << now.size() << " bytes";
         const int records = static_cast<int>(now.size() / size);
@@ -104,15 +110,17 @@ class KilledWrites : public file_fixture {
         return records;
     }
 
-    // What else is in the directory: at most each target's one temporary
-    // file (".NAME.quarn-save"); anything more is counted as two.
+    // What else is in the directory: QUARN's own files beside a target
+    // (".NAME.quarn-save", ".NAME.quarn-old") count one each, anything
+    // else two.
     int temporaries(const std::vector<std::string>& targets) const {
         int count = 0;
         for (const std::string& name : names_in(dir)) {
             if (std::find(targets.begin(), targets.end(), name) != targets.end()) continue;
             bool known = false;
             for (const std::string& target : targets)
-                known = known || name == "." + target + temporary_suffix;
+                known = known || name == "." + target + temporary_suffix ||
+                        name == "." + target + old_copy_suffix;
             count += known ? 1 : 2;
         }
         return count;

@@ -357,7 +357,9 @@ TEST_F(Files, AFileWithOtherHardLinksIsWrittenInPlaceForAllItsNames) {
         {file_call::write, 1},  // writing the new contents over the file
         {file_call::write, 2},  // after a first part of them
         {file_call::fsync, 0},  // flushing the copy
-        {file_call::fsync, 1},  // flushing the new contents
+        {file_call::rename, 0}, // marking the copy complete
+        {file_call::fsync, 1},  // flushing the directory with the copy's new name
+        {file_call::fsync, 2},  // flushing the new contents
         {file_call::create, 0}, // the temporary file
         {file_call::open, 0},   // the file itself
     };
@@ -457,6 +459,26 @@ TEST_F(KilledSaves, AtRandomMomentsBySigkill) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"PLAN.TSK"});
 }
 
+// A file with another hard link is written in place, so a kill can stop it
+// part way through the new contents; the copy of the old contents kept
+// beside it is put back before the file is next read or written, so that
+// what QUARN reads is always the old or the new file.
+TEST_F(KilledSaves, InPlaceAtRandomMomentsBySigkill) {
+    std::string path = dir + "/PLAN.TSK";
+    const std::string a(135000, 'a'), b(134000, 'b');
+    write_plain(path, a);
+    fs::create_hard_link(path, dir + "/COPY.TSK");
+    std::mt19937 random(2468);
+    for (int round = 0; round < 200; ++round) {
+        save_in_child(path, round % 2 ? a : b, 0, 200 + static_cast<int>(random() % 3000));
+        std::string now;
+        int err = 0;
+        ASSERT_EQ(read_file(path, now, 1000000, err), file_ok);
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes, "
+                                          << std::count(now.begin(), now.end(), 'a') << " a";
+    }
+}
+
 } // namespace
 
 // Appending: the block lands at the end in one piece, or not at all.
@@ -522,7 +544,7 @@ TEST_F(Files, AnAppendToAFileWithOtherHardLinksGrowsItForAllItsNames) {
     int error_number = 0;
     ASSERT_EQ(append_file(path, "new\r\n", 5, error_number), file_ok);
     EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
-    inject_file_fault(file_call::fsync, EIO, 1); // the block's flush
+    inject_file_fault(file_call::fsync, EIO, 2); // the block's flush
     EXPECT_EQ(append_file(path, "lost\r\n", 6, error_number), file_io_failed);
     EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"LOG.RCV", "OTHER.RCV"}));
