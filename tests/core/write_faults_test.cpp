@@ -244,7 +244,7 @@ void WriteFaults::check_path(const write_path& path) {
                          " (" + (beyond ? "none" : call_name(call)) + ")");
             arrange(path);
             if (fault.error_number == 0)
-                inject_short_writes(7, skip, 1);
+                inject_short_writes(7, skip, -1); // that write call and every later one
             else
                 inject_file_fault(call, fault.error_number, skip, 1);
             const outcome o = run_write(path);

@@ -377,6 +377,57 @@ TEST_F(Files, AFileWithOtherHardLinksIsWrittenInPlaceForAllItsNames) {
     }
 }
 
+// What a save in place killed while writing leaves: the file part written
+// and the complete copy of its old contents under the old-copy name. The
+// next opening of the file, to read it or to write it, puts the old
+// contents back; a copy still locked belongs to a save running in another
+// QUARN and is left alone.
+TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
+    const std::string path = dir + "/PLAN.TSK";
+    const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
+    const std::string old_contents = "the old contents, complete";
+    fs::create_directories(dir + "/other");
+    for (int opening = 0; opening < 3; ++opening) {
+        write_plain(path, "NEW CONTENTS, HALF WRI");
+        if (!fs::exists(dir + "/other/LINK.TSK")) fs::create_hard_link(path, dir + "/other/LINK.TSK");
+        write_plain(copy, old_contents);
+        int err = 0;
+        std::string read_back;
+        if (opening == 0) {
+            ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok);
+            EXPECT_EQ(read_back, old_contents);
+        } else if (opening == 1) {
+            ASSERT_EQ(append_file(path, "+block", 6, err), file_ok);
+            EXPECT_EQ(read_plain(path), old_contents + "+block");
+        } else {
+            ASSERT_EQ(write_file_safely(path, "saved", 5, err), file_ok);
+            EXPECT_EQ(read_plain(path), "saved");
+        }
+        EXPECT_EQ(read_plain(dir + "/other/LINK.TSK"), read_plain(path)) << "one file, two names";
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PLAN.TSK", "other"})) << opening;
+    }
+
+    // Locked: a save in progress elsewhere. Reading goes on; writing waits.
+    write_plain(path, "NEW CONTENTS, HALF WRI");
+    write_plain(copy, old_contents);
+    int held = open(copy.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int err = 0;
+        std::string read_back;
+        bool read_ok = read_file(path, read_back, 1000, err) == file_ok;
+        bool write_refused = write_file_safely(path, "x", 1, err) == file_open_failed && err == EBUSY;
+        _exit(read_ok && write_refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(copy));
+    close(held);
+}
+
 // Saves killed at every file call, and at random moments by SIGKILL, leave
 // the old or the new file, never a part of one, and at most one temporary
 // file, which the next save removes.
