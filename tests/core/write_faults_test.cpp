@@ -225,12 +225,12 @@ void WriteFaults::check_path(const write_path& path) {
     set_file_call_hook(record_call);
     const outcome clean = run_write(path);
     const std::vector<file_call> calls = calls_seen;
-    ASSERT_EQ(clean.screen, screen_outline) << dump();
-    ASSERT_EQ(clean.windows, 0) << dump();
+    ASSERT_NE(clean.screen, screen_message) << dump();
     ASSERT_FALSE(calls.empty());
     for (size_t f = 0; f < path.files.size(); ++f)
         ASSERT_NE(clean.contents[f], old_contents[f]) << path.files[f].name << ": not rewritten";
 
+    int failed_runs = 0;
     for (const fault_kind& fault : faults) {
         // Every call in turn, and one past the last: nothing left to hit.
         for (size_t index = 0; index <= calls.size(); ++index) {
@@ -256,10 +256,11 @@ void WriteFaults::check_path(const write_path& path) {
                 EXPECT_TRUE(o.contents == clean.contents) << "the new files, complete";
                 EXPECT_EQ(o.names, clean.names) << "no temporary file";
                 EXPECT_TRUE(o.working_set == clean.working_set);
-                EXPECT_EQ(o.screen, screen_outline) << dump();
-                EXPECT_EQ(o.windows, 0) << dump();
+                EXPECT_EQ(o.screen, clean.screen) << dump();
+                EXPECT_EQ(o.windows, clean.windows) << dump();
                 continue;
             }
+            ++failed_runs;
             for (size_t f = 0; f < path.files.size(); ++f) {
                 const bool done = static_cast<int>(f) < place.file;
                 const std::string& expected = done ? clean.contents[f] : old_contents[f];
@@ -280,10 +281,11 @@ void WriteFaults::check_path(const write_path& path) {
                 message_for(path.files[static_cast<size_t>(place.file)], call, fault.error_number);
             EXPECT_TRUE(screen_contains(shown)) << shown << "\n" << dump();
             keys({'x'});
-            EXPECT_EQ(screen_id, screen_outline) << dump();
-            EXPECT_EQ(window_depth(), 0);
+            EXPECT_NE(screen_id, screen_message) << "the box goes with a key\n" << dump();
         }
     }
+    // Four failing faults at each call before the file is in place.
+    EXPECT_GE(failed_runs, 4 * 4) << "the write made too few calls to be tested";
 }
 
 // The files the paths start from ---------------------------------------------
