@@ -39,7 +39,9 @@ file_result read_file(const std::string& path, std::string& bytes, size_t limit,
 // straight into the caller's memory: open_for_reading opens it (its size at
 // that moment in `size`), read_from reads until `size` bytes have arrived or
 // the file ends (`got` says how many), and the reader closes the file when
-// it ends. On failure `error_number` holds the errno.
+// it ends. On failure `error_number` holds the errno. A save in place of the
+// file that was killed part way is undone before it is read (see the
+// crash-safe write below), as by read_file.
 struct file_reader {
     int fd = -1;
     size_t size = 0;
@@ -118,6 +120,11 @@ file_result append_file(const std::string& path, const void* data, size_t size,
                         int& error_number);
 
 // Test seam -----------------------------------------------------------------
+//
+// Every call of the seam that a signal interrupts (EINTR, injected or not)
+// is made again, and the operation goes on; an interrupted close counts as
+// done, since the descriptor is released all the same and the data was
+// flushed before it.
 
 enum class file_call : int {
     open,   // opening an existing file for reading
