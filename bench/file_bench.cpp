@@ -121,9 +121,10 @@ void BM_BareAppendFloor(benchmark::State& state) {
     const std::string record = task_archive_record(0);
     for (auto _ : state) {
         int fd = ::open("BENCH.RCV", O_WRONLY | O_APPEND | O_CREAT, 0666);
-        bool ok = fd >= 0 && ::write(fd, record.data(), record.size()) ==
-                                 static_cast<ssize_t>(record.size()) &&
-                  ::fsync(fd) == 0;
+        bool ok =
+            fd >= 0 &&
+            ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size()) &&
+            ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!ok) state.SkipWithError("append failed");
     }

@@ -61,7 +61,7 @@ struct working_set_image {
         auto add = [&w](const void* p, size_t n) {
             w.bytes.append(static_cast<const char*>(p), n);
         };
-        const int16_t numbers[] = {project_count, resource_count,  task_count,  current_task,
+        const int16_t numbers[] = {project_count,   resource_count,   task_count,  current_task,
                                    current_project, current_resource, file_changed};
         add(numbers, sizeof numbers);
         add(project_table, sizeof(project_rec) * static_cast<size_t>(project_count));
@@ -79,7 +79,7 @@ struct fault_kind {
     int error_number; // 0: short writes
 };
 const fault_kind faults[] = {
-    {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EROFS", EROFS},
+    {"ENOSPC", ENOSPC}, {"EIO", EIO},     {"EROFS", EROFS},
     {"EACCES", EACCES}, {"EINTR", EINTR}, {"short write", 0},
 };
 
@@ -111,9 +111,22 @@ struct outcome {
     int windows = 0;
 };
 
-const std::string absent = "\x01" "absent";
+const std::string absent = "\x01"
+                           "absent";
 
 class WriteFaults : public screen_test {
+  public:
+    // What the rows use to set up their files and bring the program to the
+    // moment before the write.
+    void put(const std::string& name, const std::string& bytes) { write_file(name, bytes); }
+    void link(const char* from, const char* to) {
+        fs::create_hard_link(fs::path(dir()) / from, fs::path(dir()) / to);
+    }
+    void begin(const char* argument) { start(argument); }
+    void press(std::initializer_list<key> sequence) { keys(sequence); }
+    void type_text(const std::string& text) { type(text); }
+    void line(int n) { go_to_line(n); }
+
   protected:
     void TearDown() override {
         clear_file_faults();
@@ -163,8 +176,8 @@ class WriteFaults : public screen_test {
     static std::string message_for(const written_file& f, file_call call, int error_number) {
         const char* hard = critical_error_message(hard_error_code(error_number));
         if (hard != nullptr) return hard;
-        bool opening = call == file_call::create || call == file_call::open ||
-                       call == file_call::append;
+        bool opening =
+            call == file_call::create || call == file_call::open || call == file_call::append;
         return opening ? f.open_message : f.write_message;
     }
 
@@ -240,8 +253,8 @@ void WriteFaults::check_path(const write_path& path) {
             int skip = 0;
             for (size_t i = 0; i < index; ++i)
                 if (calls[i] == call) ++skip;
-            SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(index + 1) +
-                         " (" + (beyond ? "none" : call_name(call)) + ")");
+            SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(index + 1) + " (" +
+                         (beyond ? "none" : call_name(call)) + ")");
             arrange(path);
             if (fault.error_number == 0)
                 inject_short_writes(7, skip, -1); // that write call and every later one
@@ -303,84 +316,65 @@ driver_rec plain_driver() {
     return d;
 }
 
-class WriteFaultsTable : public WriteFaults {
-  public:
-    void put(const std::string& name, const std::string& bytes) { write_file(name, bytes); }
-    void begin(const char* argument) { start(argument); }
-    void press(std::initializer_list<key> sequence) { keys(sequence); }
-    void line(int n) { go_to_line(n); }
-    void link(const char* from, const char* to) {
-        fs::create_hard_link(fs::path(dir()) / from, fs::path(dir()) / to);
-    }
-    std::string file(const std::string& name) const { return read_file(name); }
+// The rows: one per write path.
+std::vector<write_path> write_paths() {
+    const written_file task_file{"PLAN.TSK", "Can't open file", "Write error - file not saved"};
+    const written_file archive{"PLAN.RCV", "Can't open archive file",
+                               "Write error - file not saved"};
+    const written_file cfg{"QUARN.CFG", "Error writing configuration file QUARN.CFG",
+                           "Error writing configuration file QUARN.CFG"};
+    const written_file drv{"LASER.DRV", "Error writing printer driver file",
+                           "Error writing printer driver file"};
+    auto plan = [](WriteFaults& w) {
+        w.put("PLAN.TSK", resources_a_b_c().bytes());
+        w.put("PLAN.RCV", std::string(288, 'T') + "\r\n");
+    };
+    auto plan_linked = [plan](WriteFaults& w) {
+        plan(w);
+        w.link("PLAN.TSK", "COPY.TSK");
+    };
+    auto plan_only = [](WriteFaults& w) { w.put("PLAN.TSK", resources_a_b_c().bytes()); };
+    // A2 discarded: the file saved is one task shorter than on disk.
+    auto discard_then_ready = [](WriteFaults& w) {
+        w.begin("PLAN");
+        w.line(2);
+        w.press({f10, down, enter});
+    };
+    auto loaded_on_a1 = [](WriteFaults& w) {
+        w.begin("PLAN");
+        w.line(1);
+    };
+    auto task_fields_form = [](WriteFaults& w) {
+        w.begin("PLAN");
+        w.press({'C', 'T'});
+        w.type_text("N");
+    };
+    auto printer_form = [](WriteFaults& w) {
+        w.begin("PLAN");
+        driver = plain_driver();
+        w.press({'C', 'S'});
+        w.type_text("LASER");
+    };
+    auto plan_and_old_driver = [plan](WriteFaults& w) {
+        plan(w);
+        w.put("LASER.DRV", std::string(410, 'o'));
+    };
+    return {
+        {"task file save", {task_file}, plan, discard_then_ready, {f4}},
+        {"task file save, file with another hard link",
+         {task_file},
+         plan_linked,
+         discard_then_ready,
+         {f4}},
+        {"archive append to an existing archive", {archive}, plan, loaded_on_a1, {f10, enter}},
+        {"archive append creating the archive", {archive}, plan_only, loaded_on_a1, {f10, enter}},
+        {"QUARN.CFG write", {cfg}, plan, task_fields_form, {f2}},
+        {"driver write, then QUARN.CFG", {drv, cfg}, plan_and_old_driver, printer_form, {f2}},
+    };
+}
 
-    // The rows: one per write path.
-    std::vector<write_path> paths() {
-        const written_file task_file{"PLAN.TSK", "Can't open file", "Write error - file not saved"};
-        const written_file archive{"PLAN.RCV", "Can't open archive file",
-                                   "Write error - file not saved"};
-        const written_file cfg{"QUARN.CFG", "Error writing configuration file QUARN.CFG",
-                               "Error writing configuration file QUARN.CFG"};
-        const written_file drv{"LASER.DRV", "Error writing printer driver file",
-                               "Error writing printer driver file"};
-        auto plan = [](WriteFaults& w) {
-            auto& t = static_cast<WriteFaultsTable&>(w);
-            t.put("PLAN.TSK", resources_a_b_c().bytes());
-            t.put("PLAN.RCV", std::string(288, 'T') + "\r\n");
-        };
-        auto plan_linked = [plan](WriteFaults& w) {
-            plan(w);
-            static_cast<WriteFaultsTable&>(w).link("PLAN.TSK", "COPY.TSK");
-        };
-        auto plan_only = [](WriteFaults& w) {
-            static_cast<WriteFaultsTable&>(w).put("PLAN.TSK", resources_a_b_c().bytes());
-        };
-        // A2 discarded: the file saved is one task shorter than on disk.
-        auto discard_then_ready = [](WriteFaults& w) {
-            auto& t = static_cast<WriteFaultsTable&>(w);
-            t.begin("PLAN");
-            t.line(2);
-            t.press({f10, down, enter});
-        };
-        auto loaded_on_a1 = [](WriteFaults& w) {
-            auto& t = static_cast<WriteFaultsTable&>(w);
-            t.begin("PLAN");
-            t.line(1);
-        };
-        auto task_fields_form = [](WriteFaults& w) {
-            auto& t = static_cast<WriteFaultsTable&>(w);
-            t.begin("PLAN");
-            t.press({'C', 'T'});
-            t.type("N");
-        };
-        auto printer_form = [](WriteFaults& w) {
-            auto& t = static_cast<WriteFaultsTable&>(w);
-            t.begin("PLAN");
-            driver = plain_driver();
-            t.press({'C', 'S'});
-            t.type("LASER");
-        };
-        auto plan_and_old_driver = [plan](WriteFaults& w) {
-            plan(w);
-            static_cast<WriteFaultsTable&>(w).put("LASER.DRV", std::string(410, 'o'));
-        };
-        return {
-            {"task file save", {task_file}, plan, discard_then_ready, {f4}},
-            {"task file save, file with another hard link", {task_file}, plan_linked,
-             discard_then_ready, {f4}},
-            {"archive append to an existing archive", {archive}, plan, loaded_on_a1,
-             {f10, enter}},
-            {"archive append creating the archive", {archive}, plan_only, loaded_on_a1,
-             {f10, enter}},
-            {"QUARN.CFG write", {cfg}, plan, task_fields_form, {f2}},
-            {"driver write, then QUARN.CFG", {drv, cfg}, plan_and_old_driver, printer_form, {f2}},
-        };
-    }
-    void type(const std::string& s) { screen_test::type(s); }
-};
-
-TEST_F(WriteFaultsTable, EveryWritePathAtEveryFileCallWithEveryFault) {
-    for (const write_path& path : paths())
+TEST_F(WriteFaults, EveryWritePathAtEveryFileCallWithEveryFault) {
+    for (const write_path& path : write_paths())
         check_path(path);
 }
 

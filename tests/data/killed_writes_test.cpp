@@ -70,8 +70,7 @@ class KilledWrites : public file_fixture {
 
     // Runs `work` in a child process that ends at its `die_at`-th file
     // call (0: never), or is killed after `kill_after_us` (0: never).
-    template <class work_fn>
-    void in_child(work_fn work, int die_at, int kill_after_us) {
+    template <class work_fn> void in_child(work_fn work, int die_at, int kill_after_us) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {

@@ -389,7 +389,8 @@ TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
     fs::create_directories(dir + "/other");
     for (int opening = 0; opening < 3; ++opening) {
         write_plain(path, "NEW CONTENTS, HALF WRI");
-        if (!fs::exists(dir + "/other/LINK.TSK")) fs::create_hard_link(path, dir + "/other/LINK.TSK");
+        if (!fs::exists(dir + "/other/LINK.TSK"))
+            fs::create_hard_link(path, dir + "/other/LINK.TSK");
         write_plain(copy, old_contents);
         int err = 0;
         std::string read_back;
@@ -418,7 +419,8 @@ TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
         int err = 0;
         std::string read_back;
         bool read_ok = read_file(path, read_back, 1000, err) == file_ok;
-        bool write_refused = write_file_safely(path, "x", 1, err) == file_open_failed && err == EBUSY;
+        bool write_refused =
+            write_file_safely(path, "x", 1, err) == file_open_failed && err == EBUSY;
         _exit(read_ok && write_refused ? 0 : 1);
     }
     int status = 0;
