@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/config_commits.h"
+#include "core/print_commands.h"
 #include "core/field_commands.h"
 #include "core/file_commands.h"
 #include "core/form_commands.h"
@@ -342,6 +343,7 @@ void cmd_commit_form() {
     case form_add_subtract_hours: commit_add_subtract_hours(); break;
     case form_exit: commit_exit_prompt(); break;
     case form_load_file: commit_load_file(); break;
+    case form_printer_options: commit_print_options(); break;
     case form_custom_calendar:
     case form_file_details:
     case form_add_resource:
