@@ -1,7 +1,9 @@
-// Every write QUARN makes, failed at each of its file calls in turn with
-// each fault a disk can give: the command is run from its keys, the call
-// made to fail through the file seam, and then the files on disk, the
-// screen, the working set and the directory are examined.
+// Every write QUARN makes (the task file, the archive, QUARN.CFG, a driver
+// file, a print or ASCII data file, and printer.buf for the screen and the
+// print job), failed at each of its file calls in turn with each fault a
+// disk can give: the command is run from its keys, the call made to fail
+// through the file seam, and then the files on disk, the screen, the
+// working set and the directory are examined.
 //
 // A write is done once its file has taken the new contents' place: the
 // rename of the temporary file over it, or for a file written in place the
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -40,6 +43,7 @@ namespace {
 
 const key f2 = key::ext(scan::f2);
 const key f4 = key::ext(scan::f4);
+const key f8 = key::ext(scan::f8);
 const key f10 = key::ext(scan::f10);
 const key down = key::ext(scan::down);
 const key enter = '\r';
@@ -126,10 +130,18 @@ class WriteFaults : public screen_test {
     void press(std::initializer_list<key> sequence) { keys(sequence); }
     void type_text(const std::string& text) { type(text); }
     void line(int n) { go_to_line(n); }
+    // LPT1 is a plain file in a directory of its own, so that what the
+    // print job sends does not change the test directory's names.
+    void printer_port_in_directory() {
+        fs::create_directories(fs::path(dir()) / "port");
+        put("port/LPT1", "");
+        ::setenv("QUARN_LPT1", (fs::path(dir()) / "port" / "LPT1").c_str(), 1);
+    }
 
   protected:
     void TearDown() override {
         clear_file_faults();
+        ::unsetenv("QUARN_LPT1");
         screen_test::TearDown();
     }
 
@@ -219,6 +231,18 @@ call_place place_of(const std::vector<file_call>& calls, size_t index) {
     return place;
 }
 
+// The calls that belong to the command's writes: from the first creation
+// of a temporary file to the last write's commit call and the flush of its
+// directory after it. What follows (reading back the file just written, as
+// the report view and the print job do) is not a write.
+size_t end_of_writes(const std::vector<file_call>& calls) {
+    size_t last = 0;
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i] == file_call::rename || calls[i] == file_call::close) last = i;
+    if (last + 1 < calls.size() && calls[last + 1] == file_call::fsync) ++last;
+    return last + 1;
+}
+
 const char* call_name(file_call call) {
     static const char* const names[] = {"open",  "create", "read",    "write",   "fsync",
                                         "close", "rename", "opendir", "readdir", "append"};
@@ -244,15 +268,18 @@ void WriteFaults::check_path(const write_path& path) {
         ASSERT_NE(clean.contents[f], old_contents[f]) << path.files[f].name << ": not rewritten";
 
     int failed_runs = 0;
+    const size_t write_calls = end_of_writes(calls);
     for (const fault_kind& fault : faults) {
         // Every call in turn, and one past the last: nothing left to hit.
-        for (size_t index = 0; index <= calls.size(); ++index) {
-            const bool beyond = index == calls.size();
+        for (size_t index = 0; index <= write_calls; ++index) {
+            const bool beyond = index == write_calls;
             const file_call call = beyond ? file_call::write : calls[index];
             if (fault.error_number == 0 && call != file_call::write) continue;
             int skip = 0;
             for (size_t i = 0; i < index; ++i)
                 if (calls[i] == call) ++skip;
+            if (beyond) // past the last write call of all
+                skip = static_cast<int>(std::count(calls.begin(), calls.end(), file_call::write));
             SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(index + 1) + " (" +
                          (beyond ? "none" : call_name(call)) + ")");
             arrange(path);
@@ -302,6 +329,34 @@ void WriteFaults::check_path(const write_path& path) {
 }
 
 // The files the paths start from ---------------------------------------------
+
+// A field of a driver, padded with blanks as the forms leave it.
+template <size_t N> void pad_field(char (&field)[N], const char* text) {
+    std::memset(field, ' ', N);
+    std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+// A plain driver sending reports to `device` (LPT1 for the printer, SALES
+// for a file): 66 lines, margins of 5, 3 and 3.
+driver_rec report_driver(const char* device) {
+    driver_rec d{};
+    pad_field(d.driver_name, "TEXT");
+    pad_field(d.port, "LPT1");
+    pad_field(d.speed, "9600");
+    pad_field(d.char_format, "8-N-1");
+    pad_field(d.out_device, device);
+    pad_field(d.out_name, "SALES");
+    pad_field(d.lines_per_page, "66");
+    pad_field(d.left_margin, " 5");
+    pad_field(d.top_margin, " 3");
+    pad_field(d.bottom_margin, " 3");
+    pad_field(d.page_number, "Center");
+    d.lines_per_inch[0] = '6';
+    d.code_cr[0] = 'D';
+    d.code_lf[0] = 'A';
+    d.code_ff[0] = 'C';
+    return d;
+}
 
 // A driver the printer form accepts as it stands.
 driver_rec plain_driver() {
@@ -359,6 +414,31 @@ std::vector<write_path> write_paths() {
         plan(w);
         w.put("LASER.DRV", std::string(410, 'o'));
     };
+    const written_file print_file{"SALES.PRN", "Error opening print file",
+                                  "Error writing print file"};
+    const written_file ascii_file{"SALES.ASC", "Error opening print file",
+                                  "Error writing print file"};
+    const written_file print_buffer{"printer.buf", "Error opening print file",
+                                    "Error writing print file"};
+    // The earlier report of each kind, which a failed one must leave as it was.
+    auto plan_and_old_reports = [plan](WriteFaults& w) {
+        plan(w);
+        w.put("SALES.PRN", "the report printed before\r\n\f");
+        w.put("SALES.ASC", "the data written before\r\n");
+        w.put("printer.buf", "the report spooled before\r\n\f");
+    };
+    auto plan_reports_and_port = [plan_and_old_reports](WriteFaults& w) {
+        plan_and_old_reports(w);
+        w.printer_port_in_directory();
+    };
+    // PRINTER OPTIONS for the outline, with the driver sending to `device`.
+    auto options_for = [](const char* device) {
+        return [device](WriteFaults& w) {
+            w.begin("PLAN");
+            driver = report_driver(device);
+            w.press({f8});
+        };
+    };
     return {
         {"task file save", {task_file}, plan, discard_then_ready, {f4}},
         {"task file save, file with another hard link",
@@ -370,6 +450,26 @@ std::vector<write_path> write_paths() {
         {"archive append creating the archive", {archive}, plan_only, loaded_on_a1, {f10, enter}},
         {"QUARN.CFG write", {cfg}, plan, task_fields_form, {f2}},
         {"driver write, then QUARN.CFG", {drv, cfg}, plan_and_old_driver, printer_form, {f2}},
+        {"report to a print file",
+         {print_file},
+         plan_and_old_reports,
+         options_for("Print File"),
+         {f2}},
+        {"report to an ASCII data file",
+         {ascii_file},
+         plan_and_old_reports,
+         options_for("ASCII Data"),
+         {f2}},
+        {"report to the screen (printer.buf)",
+         {print_buffer},
+         plan_and_old_reports,
+         options_for("Screen"),
+         {f2}},
+        {"report to the printer (printer.buf, then spooled)",
+         {print_buffer},
+         plan_reports_and_port,
+         options_for("Printer"),
+         {f2}},
     };
 }
 
