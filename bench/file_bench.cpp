@@ -79,6 +79,20 @@ void BM_SaveFullTaskFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 135280);
 }
 
+// The same file with a second name: saved in place, its old contents
+// copied aside first.
+void BM_SaveFullTaskFileWithAHardLink(benchmark::State& state) {
+    scratch_directory scratch;
+    fill_full_working_set();
+    (void)normalise_task_path_from("BENCH");
+    if (!save_task_file().ok()) state.SkipWithError("save failed");
+    std::filesystem::create_hard_link("BENCH.TSK", "OTHER.TSK");
+    for (auto _ : state) {
+        if (!save_task_file().ok()) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * 135280);
+}
+
 void BM_LoadFullTaskFile(benchmark::State& state) {
     scratch_directory scratch;
     fill_full_working_set();
@@ -149,6 +163,10 @@ BENCHMARK(BM_BareAppendFloor)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_SaveFullTaskFile)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_SaveFullTaskFileWithAHardLink)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
