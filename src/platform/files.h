@@ -141,7 +141,8 @@ enum class file_call : int {
 };
 
 // The next `skip` calls of that kind succeed, then `times` calls fail with
-// `error_number` (times -1: every later call fails).
+// `error_number` (times -1: every later call fails; not for EINTR, which
+// would have the call made again for ever).
 void inject_file_fault(file_call call, int error_number, int skip = 0, int times = 1);
 void clear_file_faults();
 
