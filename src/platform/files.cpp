@@ -543,7 +543,10 @@ bool put_back_interrupted_in_place(const std::string& target) {
     int copy_fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (copy_fd < 0) return errno == ENOENT;
     bool done = true;
-    if (::flock(copy_fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat st;
+    if (::fstat(copy_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Not a copy QUARN made: nothing to put back.
+    } else if (::flock(copy_fd, LOCK_EX | LOCK_NB) != 0) {
         errno = EBUSY;
         done = false;
     } else if (same_inode(copy_fd, copy) && is_regular(target)) {
