@@ -6,8 +6,9 @@
 // fields. Counters: "bytes" (QUARN, per change), "ncurses" (the
 // plain program, per change) and "ratio". The time is QUARN's per present.
 // Each case runs on xterm-256color, on tmux-256color (no background colour
-// erase) and on screen (8 colours and 64 pairs, tmux's default), writing into
-// an in-memory file.
+// erase), on screen (8 colours and 64 pairs, tmux's default), on linux (the
+// console: 8 colours) and on vt100 (no colour: QUARN sends the monochrome
+// looks, the plain program only bold), writing into an in-memory file.
 //
 // The plain program is what an ordinary ncurses program does: one colour
 // pair per colour combination it meets (pair 0 left alone), every cell of
@@ -311,7 +312,7 @@ void register_cases() {
         {"task_form_open_close", task_form_open_close},
         {"task_form_tab", task_form_tab, open_task_form},
     };
-    for (const char* term : {"xterm-256color", "tmux-256color", "screen"}) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
         for (const named_change& c : changes) {
             std::string name = std::string("present/") + c.name + "/" + term;
             change f = c.f;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/config_commits.h"
+#include "core/print_commands.h"
 #include "core/field_commands.h"
 #include "core/file_commands.h"
 #include "core/form_commands.h"
@@ -314,7 +315,8 @@ void commit_exit_prompt() {
             error_box("Must enter file description and name");
             return;
         }
-        if (save_task_file_shown() != file_status::done) return;
+        const save_step step = save_unless_changed_on_disk(true);
+        if (step != save_step::saved) return; // not saved, or the overwrite box is up
         file_changed = 0;
     }
     close_windows_to_outline();
@@ -335,6 +337,7 @@ void commit_load_file() {
     draw_counters();
     draw_conflict_word();
     draw_calc_word();
+    show_lock_holder();
 }
 
 } // namespace
@@ -350,7 +353,9 @@ void cmd_commit_form() {
     switch (form_id) {
     case form_add_subtract_hours: commit_add_subtract_hours(); break;
     case form_exit: commit_exit_prompt(); break;
+    case form_overwrite_changed: answer_overwrite_prompt(edit_buffer[0] == 'Y'); break;
     case form_load_file: commit_load_file(); break;
+    case form_printer_options: commit_print_options(); break;
     case form_custom_calendar:
     case form_file_details:
     case form_add_resource:

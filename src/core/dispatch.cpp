@@ -95,7 +95,7 @@ void cmd_file_new() {
 
 void cmd_file_save() {
     // save_task_file refuses an unnamed file with its own message.
-    if (save_task_file_shown() == file_status::done) {
+    if (save_unless_changed_on_disk(false) == save_step::saved) {
         file_changed = 0;
         close_windows_to_outline();
     }
@@ -104,11 +104,8 @@ void cmd_file_save() {
 void cmd_calc() {
     // A schedule that cannot be computed is reported on top of the redrawn
     // outline.
-    const bool scheduled = rebuild_calendar_and_recalc_tasks();
-    if (scheduled) recalc_all_projects_shown();
-    if (scheduled) recalc_pending = 0;
+    const bool scheduled = calc_unshown();
     close_windows_to_outline();
-    if (scheduled) check_conflicts();
     draw_conflict_word();
     draw_calc_word();
     draw_outline(outline_top, false);

@@ -25,7 +25,27 @@ void show_file_outcome(const file_outcome& outcome);
 // is shown.
 [[nodiscard]] file_status save_task_file_shown();
 
-// Loads behind the "Loading file..." box. A loaded file leaves the box up
+// F4, File Save and the exit prompt's save: when the task file on disk
+// is no longer what was loaded or last saved (another program wrote it),
+// the box "File changed on disk since it was loaded. Overwrite? Y/N"
+// opens instead and `asking` is returned; its answer is
+// answer_overwrite_prompt's. Otherwise the file is saved as
+// save_task_file_shown saves it.
+enum class save_step { saved, not_saved, asking };
+[[nodiscard]] save_step save_unless_changed_on_disk(bool then_quit);
+// The overwrite box's answer: Yes saves (and quits when the box came from
+// the exit prompt), No leaves the working set and the file as they are.
+// Either way the windows close to the outline.
+void answer_overwrite_prompt(bool overwrite);
+
+// When the file just loaded is held by another QUARN (load_task_file_shown
+// takes its advisory lock), says who in an error box; the callers of the
+// load call this once they have redrawn. The lock only warns: the file
+// stays loaded. Nothing when the lock was taken.
+void show_lock_holder();
+
+// Loads behind the "Loading file..." box and takes the loaded file's
+// advisory lock (see show_lock_holder). A loaded file leaves the box up
 // for its caller to remove when it redraws, and puts the highlight on the
 // first line of the rebuilt outline; a failed or refused load removes the
 // box and shows why.

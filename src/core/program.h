@@ -21,6 +21,12 @@ struct core_state {
     // LOAD FILE DETAILS) opened: moving between their fields renames the
     // open file, and Esc gives the name back.
     file_identity_block identity_before_form{};
+    // The overwrite box was opened by the exit prompt: a save it allows
+    // ends the program as the prompt would have.
+    bool quit_after_overwrite = false;
+    // Who holds the lock of the file just loaded, when another QUARN does
+    // (shown once the load has redrawn the screen); empty otherwise.
+    char lock_holder[72]{};
 };
 extern core_state core_layer;
 

@@ -94,7 +94,16 @@ commit_recalc_outcome recalc_after_commit(commit_recalc_steps steps, int16_t lin
     return commit_recalc_outcome::done;
 }
 
-void update_resources() {
+bool calc_unshown() {
+    build_working_calendar();
+    if (!recalc_all_tasks()) return false;
+    recalc_all_projects();
+    recalc_pending = 0;
+    check_conflicts();
+    return true;
+}
+
+bool update_resources_unshown() {
     date_value first{};
     bool found = next_working_day(today, first);
     if (!found) {
@@ -115,10 +124,10 @@ void update_resources() {
         file_changed = -1;
         recalc_pending = -1;
         if (config.manual_recalc[0] == 'N') {
-            // A failure is shown over the redrawn outline, below.
-            failed = !rebuild_calendar_and_recalc_tasks();
+            build_working_calendar();
+            failed = !recalc_all_tasks();
             if (!failed) {
-                recalc_all_projects_shown();
+                recalc_all_projects();
                 check_conflicts();
                 recalc_pending = 0;
             }
@@ -126,6 +135,12 @@ void update_resources() {
     }
 
     if (failed) before.restore();
+    return !failed;
+}
+
+void update_resources() {
+    // A failure is shown over the redrawn outline.
+    const bool failed = !update_resources_unshown();
     close_windows_to_outline();
     draw_calc_word();
     draw_conflict_word();

@@ -58,3 +58,12 @@ enum class commit_recalc_outcome { not_due, done, failed };
 // redrawn outline, and every resource, task and project record and the
 // flags as they were before the command (only "Calc" lit).
 void update_resources();
+
+// The work of Update resources and of Calc without drawing anything, for
+// the commands and for quarn --calc and --check alike: the records, the
+// flags and the calendar end exactly as the commands leave them. False
+// when the schedule could not be computed (Update resources: or no
+// working day was found; it then puts everything back as it was, while
+// Calc leaves "Calc" lit and the tasks as far as they got).
+[[nodiscard]] bool update_resources_unshown();
+[[nodiscard]] bool calc_unshown();

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/batch_commands.h"
 #include "core/dispatch.h"
 #include "core/file_commands.h"
 #include "core/keys.h"
+#include "core/print_commands.h"
 #include "core/program.h"
 #include "core/recalc_commands.h"
 #include "data/config_file.h"
@@ -82,6 +84,7 @@ void load_file_from_command_line(const char* argument) {
     draw_counters();
     draw_conflict_word();
     set_cursor_visible(0);
+    show_lock_holder();
 }
 
 } // namespace
@@ -93,7 +96,9 @@ void load_configuration_or_end() {
     file_outcome outcome = load_configuration();
     if (!outcome.ok()) {
         if (outcome.error_number == ENOENT)
-            abnormal_termination("Configuration file QUARN.CFG not found\n");
+            abnormal_termination(("Configuration file QUARN.CFG not found\n" +
+                                  shipped_configuration_hint() + "\n")
+                                     .c_str());
         std::string line = std::string("Configuration file QUARN.CFG cannot be read: ") +
                            std::strerror(outcome.error_number) + "\n";
         abnormal_termination(line.c_str());
@@ -131,8 +136,12 @@ int idle_wait_ms() {
         (clock_now() != clock_shown || keyboard_shift_state() != shift_state_copy))
         return 0;
     // Until just after the next second begins, on the clock the status line
-    // reads, so that the wake-up finds the new second to show.
-    return 1000 - clock_millis_into_second() + 1;
+    // reads, so that the wake-up finds the new second to show; sooner when
+    // the print job has more for its port now, or a port to try again.
+    const int until_next_second = 1000 - clock_millis_into_second() + 1;
+    const int spool_wait = spool_active == -1 ? spool_wait_ms() : -1;
+    if (spool_wait >= 0 && spool_wait < until_next_second) return spool_wait;
+    return until_next_second;
 }
 
 void clock_tick() {
@@ -142,12 +151,14 @@ void clock_tick() {
 // One pass of the main loop: a key when one arrives within `wait_ms`,
 // otherwise the idle work (clock, keyboard-state words, spooling).
 void main_loop_pass(int wait_ms) {
+    // A full printer port wakes the wait as soon as it can take more.
+    set_extra_wait_fd(spool_active == -1 ? spool_wait_fd() : -1);
     if (!key_byte_waiting(wait_ms)) {
         if (screen_id != screen_help) {
             clock_tick();
             if (keyboard_shift_state() != shift_state_copy) draw_key_states();
         }
-        if (spool_active == -1) spool_step();
+        spool_idle_pass();
         present();
         return;
     }

@@ -3,6 +3,8 @@
 // committed.
 #pragma once
 
+#include <string>
+
 #include "data/file_outcome.h"
 
 // Reads QUARN.CFG into `config` (a short file as far as it goes), gives the
@@ -11,6 +13,9 @@
 // QUARN.CFG) and nothing changed, when it cannot be read; the program
 // cannot go on without it, which is its caller's to say.
 file_outcome load_configuration();
+// The same from another path (quarn --config PATH): the printer driver is
+// then looked for in that file's directory.
+file_outcome load_configuration_from(const std::string& path);
 
 // Writes `config` to QUARN.CFG, replacing the old file only once the new
 // one is complete. Fails, with the old file untouched and `config` as it

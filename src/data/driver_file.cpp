@@ -34,13 +34,13 @@ void list_drivers() {
     }
 }
 
-file_outcome read_driver() {
+file_outcome read_driver(const std::string& directory) {
     if (field_is_empty(config.printer_driver)) return {};
     std::string name = driver_file_name(config.printer_driver);
     if (name.empty()) return {file_status::refused};
     std::string bytes;
     int error_number = 0;
-    if (read_file(name, bytes, sizeof(driver_rec), error_number) != file_ok)
+    if (read_file(directory + name, bytes, sizeof(driver_rec), error_number) != file_ok)
         return {file_status::failed, nullptr, error_number};
     std::memcpy(&driver, bytes.data(), bytes.size());
     return {};

@@ -3,6 +3,8 @@
 // the callers, a failed write with the message to show.
 #pragma once
 
+#include <string>
+
 #include "data/file_outcome.h"
 
 // Fills the shared file list with the base names of the current directory's
@@ -14,7 +16,9 @@ void list_drivers();
 // `driver`. Nothing is read when the name is empty (done). Fails, leaving
 // `driver` as it was, when the file cannot be opened or read; a short file
 // fills only the bytes it has.
-file_outcome read_driver();
+// `directory` (with its closing '/') is where to look instead of the
+// current directory.
+file_outcome read_driver(const std::string& directory = "");
 
 // Writes `driver` to "<driver_name>.DRV", replacing an existing file only
 // once the new one is complete. Fails when it cannot be written (the old

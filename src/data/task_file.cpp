@@ -8,6 +8,8 @@
 
 #include "data/fields.h"
 #include "data/tables.h"
+#include "data/task_file_watch.h"
+#include "platform/disk_identity.h"
 #include "platform/files.h"
 
 const char msg_cant_open_file[] = "Can't open file";
@@ -150,12 +152,18 @@ file_outcome save_task_file() {
     safe_write_handle handle;
     int error_number = 0;
     hard_error_flag = 0;
-    if (begin_safe_write(handle, task_file_path, error_number) != file_ok)
+    // A file that could not be opened or created is "Can't open file"; one
+    // opened but not read or written (a file with other hard links has its
+    // contents copied aside first) is a write error.
+    file_result result = begin_safe_write(handle, task_file_path, error_number);
+    if (result == file_open_failed)
         return failure(file_status::failed, msg_cant_open_file, error_number);
     std::string image = task_file_image();
-    file_result result = safe_write_bytes(handle, image.data(), image.size(), error_number);
+    if (result == file_ok)
+        result = safe_write_bytes(handle, image.data(), image.size(), error_number);
     if (result == file_ok) result = finish_safe_write(handle, error_number);
     if (result != file_ok) return failure(file_status::failed, msg_write_error, error_number);
+    remember_task_file_on_disk(identity_of_path(task_file_path));
     return {};
 }
 
@@ -228,6 +236,8 @@ file_outcome load_task_file() {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
     }
+    // What the file is as it is read, kept once the load is done.
+    const disk_identity on_disk = identity_of_descriptor(reader.fd);
     auto read_failed = [&error_number] {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
@@ -284,6 +294,7 @@ file_outcome load_task_file() {
             break;
         }
     }
+    remember_task_file_on_disk(on_disk);
     return {};
 }
 

@@ -4,10 +4,6 @@ namespace {
 
 constexpr short pc_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Rough brightness of the eight base colours, to decide on a terminal without
-// colour whether a cell reads as dark-on-light (reverse) or light-on-dark.
-constexpr int brightness[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-
 // The colour combinations of a depth: 16 foregrounds x 8 backgrounds, or 8 x 8.
 int combinations(colour_depth depth) {
     switch (depth) {
@@ -63,13 +59,33 @@ cell_look look_of_attribute(uint8_t attribute, colour_depth depth, pair_numberin
         look.bold = (fg & 8) != 0;
         break;
     case colour_depth::none:
-        look.pair = 0;
-        look.foreground = -1;
-        look.background = -1;
-        look.bold = (fg & 8) != 0;
-        look.reverse = brightness[bg] > brightness[fg & 7];
+        look = monochrome_look(attribute);
         break;
     }
+    return look;
+}
+
+// A monochrome adapter knows no colours: it sees a foreground of 0 as dark,
+// 1 as light and underlined, 2-7 as light, and a background of 7 as light,
+// 0-6 as dark (it has no background colours). Dark on light is reverse
+// video; a character in the same shade as its background is not shown (00h,
+// 08h, 77h, and a black character on any background but white); bit 3 is
+// intensity and bit 7 blink, on whatever is visible.
+cell_look monochrome_look(uint8_t attribute) {
+    int fg = attribute & 0x07;
+    int bg = (attribute >> 4) & 0x07;
+    cell_look look{};
+    look.pair = 0;
+    look.foreground = -1;
+    look.background = -1;
+    if (fg == bg || (fg == 0 && bg != 7)) {
+        look.invisible = true;
+        return look;
+    }
+    look.reverse = bg == 7;
+    look.underline = fg == 1;
+    look.bold = (attribute & 0x08) != 0;
+    look.blink = (attribute & 0x80) != 0;
     return look;
 }
 

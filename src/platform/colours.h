@@ -23,6 +23,8 @@ struct cell_look {
     bool bold;
     bool blink;
     bool reverse;
+    bool underline;
+    bool invisible; // the cell shows a blank, whatever its character
 };
 
 // The curses colour number of a PC colour 0-15 (the PC order is black, blue,
@@ -37,6 +39,12 @@ int colour_pairs_needed(colour_depth depth, pair_numbering numbering);
 // with only 8 colours); a background of 8-15 is a blinking character on
 // background colour b - 8, as on a PC adapter.
 cell_look look_of_attribute(uint8_t attribute, colour_depth depth, pair_numbering numbering);
+
+// The look of an attribute on a monochrome display (no colour at all):
+// 07h normal, 0Fh bold, 70h reverse, 01h underline, 00h invisible, bit 7
+// blink; every other value by the same rules on its foreground and
+// background.
+cell_look monochrome_look(uint8_t attribute);
 
 // The foreground and background of pair p (p > 0) for a depth, as curses
 // colour numbers: what init_pair is given.

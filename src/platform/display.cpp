@@ -39,12 +39,15 @@ glyph glyph_of(uint8_t byte) {
 }
 
 void make_cell(uint8_t character, uint8_t attribute, cchar_t& cell) {
-    glyph g = glyph_of(character);
     cell_look look = look_of_attribute(attribute, device.depth, device.numbering);
+    // A character the display does not show is sent as a plain blank rather
+    // than as the terminal's "invisible" mode, which few terminals have.
+    glyph g = glyph_of(look.invisible ? static_cast<uint8_t>(' ') : character);
     attr_t attrs = A_NORMAL;
     if (look.bold) attrs |= A_BOLD;
     if (look.blink) attrs |= A_BLINK;
     if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
     if (g.line_drawing) attrs |= A_ALTCHARSET;
     wchar_t text[2] = {g.wc, L'\0'};
     setcchar(&cell, text, attrs, look.pair, nullptr);
@@ -79,6 +82,10 @@ int cursor_visibility_for(int start_line, int end_line) {
     // two-line underline, is shown as the terminal's block cursor.
     if (start_line >= 8 || end_line - start_line >= 2) return 2;
     return 1;
+}
+
+bool display_is_monochrome() {
+    return device.screen_open && device.depth == colour_depth::none;
 }
 
 void invalidate_display() {

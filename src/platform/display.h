@@ -35,6 +35,11 @@ extern cursor_state cursor;
 // shapes the cursor. Does nothing when no terminal is open (tests).
 void present();
 
+// True while the open terminal has no colour: it is then a monochrome
+// display, whatever the configuration's video mode says. False when no
+// terminal is open.
+bool display_is_monochrome();
+
 // Forgets what the terminal shows, so that the next present() repaints every
 // cell (used after a resize and after returning from the DOS shell).
 void invalidate_display();

@@ -235,6 +235,7 @@ constexpr field_desc printer_option_fields[] = {
 constexpr field_desc hours_fields[] = {count_of(1), decimal(13, 38, 6, 2)};
 
 constexpr field_desc exit_fields[] = {count_of(1), yes_no(12, 51)};
+constexpr field_desc overwrite_fields[] = {count_of(1), yes_no(12, 65)};
 
 // The mode, then per colour role its foreground and background names and
 // the bright and blink switches.
@@ -413,6 +414,8 @@ constexpr form_label printer_option_labels[] = {
 };
 
 constexpr form_label exit_labels[] = {{12, 23, "Changes made. Save changes?"}};
+constexpr form_label overwrite_labels[] = {
+    {12, 12, "File changed on disk since it was loaded. Overwrite?"}};
 
 constexpr form_label video_labels[] = {
     {7, 6, "Mode"},
@@ -713,6 +716,20 @@ const form_layout catalogue[form_count] = {
      .hint_column = 33,
      .role = labels_role,
      .fields = project_switch_fields.data()},
+    // 20, asked before a save would overwrite a file another program wrote
+    {.top = 9,
+     .left = 10,
+     .bottom = 13,
+     .right = 70,
+     .separators = {11},
+     .separator_count = 1,
+     .title = "FILE CHANGED",
+     .labels = overwrite_labels,
+     .hint_row = 8,
+     .hint_column = 26,
+     .role = labels_role,
+     .keeps_windows = true,
+     .fields = overwrite_fields},
 };
 
 } // namespace

@@ -42,9 +42,9 @@ struct form_layout {
     const field_desc* fields;
 };
 
-constexpr int form_count = 20;
+constexpr int form_count = 21;
 
-// The layout of form `form` (0..19).
+// The layout of form `form` (0..20).
 const form_layout& form_layout_of(int16_t form);
 
 // The number of bytes the fields of a layout fill in the edit buffer.

@@ -48,6 +48,7 @@ enum form_number : int16_t {
     form_video = 17,
     form_resource_fields = 18,
     form_project_fields = 19,
+    form_overwrite_changed = 20,
 };
 
 constexpr int edit_buffer_size = 600; // the largest form, the calendar, uses 531

@@ -8,14 +8,13 @@
 
 char* view_text = nullptr;
 size_t view_size = 0;
-int32_t* view_lines = nullptr;
-int16_t report_line_count = 0;
-int16_t view_top_line = 0;
-int16_t view_offset = 0;
+size_t* view_lines = nullptr;
+int32_t report_line_count = 0;
+int32_t view_top_line = 0;
+int32_t view_offset = 0;
 
 namespace {
 
-constexpr int16_t max_lines = INT16_MAX;
 constexpr int widest_line = 76; // columns 3 to 78
 constexpr int top_row = 3, bottom_row = 23, left_column = 2, right_column = 79;
 constexpr int text_column = 3;
@@ -39,10 +38,12 @@ bool load_report_view(const char* bytes, size_t length) {
             start = at + 2;
         }
     if (start < length) ++lines;
-    if (lines > static_cast<size_t>(max_lines)) lines = static_cast<size_t>(max_lines);
+    // The view counts its lines in 32 bits; a report of more lines than
+    // that (some 40 GB of text) shows its first ones.
+    if (lines > static_cast<size_t>(INT32_MAX)) lines = static_cast<size_t>(INT32_MAX);
 
     view_text = static_cast<char*>(table_calloc(length > 0 ? length : 1, 1));
-    view_lines = static_cast<int32_t*>(table_calloc(lines > 0 ? lines : 1, sizeof(int32_t)));
+    view_lines = static_cast<size_t*>(table_calloc(lines > 0 ? lines : 1, sizeof(size_t)));
     if (view_text == nullptr || view_lines == nullptr) {
         free_report_view();
         return false;
@@ -52,8 +53,8 @@ bool load_report_view(const char* bytes, size_t length) {
     size_t line = 0;
     if (lines > 0) view_lines[line++] = 0;
     for (size_t at = 0; at + 1 < length && line < lines; ++at)
-        if (line_end_at(at)) view_lines[line++] = static_cast<int32_t>(at + 2);
-    report_line_count = static_cast<int16_t>(lines);
+        if (line_end_at(at)) view_lines[line++] = at + 2;
+    report_line_count = static_cast<int32_t>(lines);
     return true;
 }
 

@@ -7,10 +7,10 @@
 
 extern char* view_text;           // the report's bytes
 extern size_t view_size;          // number of bytes in view_text
-extern int32_t* view_lines;       // start offset of each line in view_text
-extern int16_t report_line_count; // lines in the report
-extern int16_t view_top_line;     // first line shown
-extern int16_t view_offset;       // first column shown (steps of 5)
+extern size_t* view_lines;        // start offset of each line in view_text
+extern int32_t report_line_count; // lines in the report
+extern int32_t view_top_line;     // first line shown
+extern int32_t view_offset;       // first column shown (steps of 5)
 
 // Loads a report into the view: copies the bytes and splits them into
 // lines, each ending with a carriage return and line feed (a last line

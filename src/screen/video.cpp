@@ -245,8 +245,12 @@ void set_cursor_visible(int flag) {
     }
 }
 
+// A terminal without colour is a monochrome display: it shows the monochrome
+// table whatever the video mode says, since colours it cannot show would
+// reach it only as the shades a monochrome adapter makes of them.
 void select_palette() {
-    active_palette = config.video_mode[0] == 'C' ? config.colour_palette : config.mono_palette;
+    bool colour = config.video_mode[0] == 'C' && !display_is_monochrome();
+    active_palette = colour ? config.colour_palette : config.mono_palette;
 }
 
 void reset_screen() {

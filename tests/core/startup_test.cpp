@@ -106,7 +106,9 @@ TEST_F(StartupDeath, MissingConfigurationEndsTheProgram) {
             dup2(2, 1);
             start_program(nullptr);
         },
-        ::testing::ExitedWithCode(3), "Configuration file QUARN.CFG not found");
+        ::testing::ExitedWithCode(3),
+        "Configuration file QUARN.CFG not found\nThe shipped one is .*/QUARN.CFG: copy it into "
+        "this directory.\n\r\nAbnormal program termination");
 }
 
 TEST_F(StartupDeath, AConfigurationThatCannotBeReadSaysWhy) {

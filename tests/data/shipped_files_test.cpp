@@ -5,6 +5,7 @@
 #include "data/fields.h"
 #include "data/task_file.h"
 #include "file_fixture.h"
+#include "platform/colours.h"
 
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,77 @@ TEST_F(ShippedFiles, ConfigurationHasAWorkingWeekAndLoadsTheDriver) {
     EXPECT_EQ(driver.code_lf[0], 'A');
     EXPECT_EQ(driver.code_ff[0], 'C');
     EXPECT_EQ(read_integer_field(driver.lines_per_page), 66);
+}
+
+// The shipped monochrome table on a display without colour: each role drawn
+// next to or over another must look different from it, and nothing drawn
+// may be invisible. Looks are compared as the display shows them.
+TEST_F(ShippedFiles, MonochromeTableKeepsEveryRoleApart) {
+    std::memset(&config, 0, sizeof config);
+    ASSERT_TRUE(load_configuration().ok());
+    auto fg = [](int role) { return config.mono_palette[2 * role] & 0x0F; };
+    auto bg = [](int role) { return config.mono_palette[2 * role + 1] & 0x0F; };
+    auto attribute = [](int foreground, int background) {
+        return static_cast<uint8_t>(background * 16 + foreground);
+    };
+    auto look_name = [](uint8_t a) {
+        cell_look l = monochrome_look(a);
+        if (l.invisible) return std::string("invisible");
+        std::string name = l.reverse ? "reverse" : "normal";
+        if (l.bold) name += "+bold";
+        if (l.underline) name += "+underline";
+        if (l.blink) name += "+blink";
+        return name;
+    };
+    enum { bar = 0, hot, alert, outline, flags, pointer, labels, fields, protected_values,
+           choice, choice_pointer, error, help };
+    const uint8_t bar_look = attribute(fg(bar), bg(bar));
+    const uint8_t highlighted_item = attribute(bg(bar), fg(bar));
+    const uint8_t hot_letter = attribute(fg(hot), bg(bar));
+    const uint8_t hot_in_highlighted_item = attribute(fg(hot), fg(bar));
+    const uint8_t error_box = attribute(fg(error), bg(error));
+    struct {
+        const char* what;
+        uint8_t drawn, beside;
+    } pairs[] = {
+        {"pointer line / outline line", attribute(fg(pointer), bg(pointer)),
+         attribute(fg(outline), bg(outline))},
+        {"conflict flags / outline line", attribute(fg(flags), bg(flags)),
+         attribute(fg(outline), bg(outline))},
+        {"conflict flags / pointer line", attribute(fg(flags), bg(flags)),
+         attribute(fg(pointer), bg(pointer))},
+        {"hot letter / menu bar", hot_letter, bar_look},
+        {"hot letter / highlighted item", hot_in_highlighted_item, highlighted_item},
+        {"highlighted item / menu", highlighted_item, bar_look},
+        {"Conflict, Calc / status line", attribute(fg(alert), bg(alert)), bar_look},
+        {"entry field / label", attribute(fg(fields), bg(fields)),
+         attribute(fg(labels), bg(labels))},
+        {"computed value / label", attribute(fg(protected_values), bg(protected_values)),
+         attribute(fg(labels), bg(labels))},
+        {"computed value / entry field", attribute(fg(protected_values), bg(protected_values)),
+         attribute(fg(fields), bg(fields))},
+        {"calendar title / form", attribute(bg(labels), fg(labels)),
+         attribute(fg(labels), bg(labels))},
+        {"selected choice / choice list", attribute(fg(choice_pointer), bg(choice_pointer)),
+         attribute(fg(choice), bg(choice))},
+        {"scroll arrow / choice list", attribute(bg(choice), fg(choice)),
+         attribute(fg(choice), bg(choice))},
+        {"help heading / help page", attribute(bg(help), fg(help)),
+         attribute(fg(help), bg(help))},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_NE(look_name(p.drawn), look_name(p.beside)) << p.what;
+        EXPECT_NE(look_name(p.drawn), "invisible") << p.what;
+        EXPECT_NE(look_name(p.beside), "invisible") << p.what;
+    }
+    // An error box stands apart from whatever it is drawn over: every other
+    // role, the menu's highlighted item and the hot letters.
+    for (int role = 0; role <= help; ++role) {
+        if (role == error || role == hot) continue;
+        EXPECT_NE(look_name(error_box), look_name(attribute(fg(role), bg(role)))) << "role " << role;
+    }
+    for (uint8_t other : {highlighted_item, hot_letter, hot_in_highlighted_item})
+        EXPECT_NE(look_name(error_box), look_name(other));
 }
 
 // Each shipped driver as the report generator will read it: the line-end

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
+#include "data/task_file_watch.h"
 #include "harness/test_dirs.h"
 #include "harness/test_palette.h"
 #include "platform/clock.h"
@@ -33,6 +34,8 @@ void reset_program_for_test() {
     free_report_view();
     cancel_print_job();
     free_tables();
+    unlock_task_file();
+    forget_task_file_on_disk();
     data_layer = data_state{};
     sched_layer = sched_state{};
     screen_layer = screen_layer_state{};

@@ -101,6 +101,10 @@ void apply_sgr(const std::string& params, screen_cell& look) {
             look.text = text;
         } else if (p == 1) {
             look.bold = true;
+        } else if (p == 4) {
+            look.underline = true;
+        } else if (p == 24) {
+            look.underline = false;
         } else if (p == 5 || p == 6) {
             look.blink = true;
         } else if (p == 7) {
@@ -140,6 +144,21 @@ bool tmux_available() {
     static int known = -1;
     if (known < 0) known = run_process({"tmux", "-V"}).status == 0 ? 1 : 0;
     return known == 1;
+}
+
+std::string default_term_type() {
+    const char* type = std::getenv("QUARN_TEST_TERM");
+    return type && *type ? type : "xterm-256color";
+}
+
+bool terminal_type_known(const std::string& type) {
+    static std::string known_type;
+    static bool known = false;
+    if (type != known_type) {
+        known_type = type;
+        known = run_process({"infocmp", type}).status == 0;
+    }
+    return known;
 }
 
 int pc_colour_of_terminal_colour(int colour) {

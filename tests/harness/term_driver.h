@@ -34,15 +34,28 @@
 // True when the tmux program can be run.
 bool tmux_available();
 
+// The terminal type a session gets unless it asks for one: $QUARN_TEST_TERM
+// (each terminal of the test matrix), else xterm-256color.
+std::string default_term_type();
+
+// Whether the terminal description of a type is installed; the matrix skips
+// a type only when it is not.
+bool terminal_type_known(const std::string& type);
+
+// Skips a real-terminal test without tmux, or when the terminal type of the
+// matrix has no description installed.
 #define SKIP_WITHOUT_TMUX()                                                                        \
     do {                                                                                           \
         if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";                            \
+        if (!terminal_type_known(default_term_type()))                                             \
+            GTEST_SKIP() << "no terminal description for " << default_term_type()                  \
+                         << " (install ncurses-base or ncurses-term)";                             \
     } while (0)
 
 struct term_options {
     std::string command;                 // a shell command line (run by sh -c)
     std::string working_dir;             // empty: the test's current directory
-    std::string term = "xterm-256color"; // TERM inside the pane ("screen" is tmux's own)
+    std::string term = default_term_type(); // TERM inside the pane ("screen" is tmux's own)
     int columns = 80;
     int rows = 25;
     // Extra environment for the command. LC_ALL=C.UTF-8 is set unless given.
@@ -59,6 +72,7 @@ struct screen_cell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
 };
 
 // The PC colour (0-15) of a terminal colour number 0-15, as QUARN chooses

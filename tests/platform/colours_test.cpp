@@ -91,22 +91,56 @@ TEST(colours, eight_colours_make_bright_bold) {
     }
 }
 
-TEST(colours, no_colour_uses_normal_reverse_and_bold) {
+// A monochrome display: the five looks it is known by, then the rules that
+// decide every other value (light foreground on dark background normal, a
+// black foreground on white reverse, same shades invisible, foreground 1
+// underlined, bit 3 bold and bit 7 blink on whatever is visible).
+TEST(colours, no_colour_shows_attributes_as_a_monochrome_display) {
     struct {
         uint8_t attribute;
-        bool reverse, bold, blink;
+        bool invisible, reverse, underline, bold, blink;
     } cases[] = {
-        {0x07, false, false, false}, {0x0F, false, true, false}, {0x70, true, false, false},
-        {0x17, false, false, false}, {0x30, true, false, false}, {0xF0, true, false, true},
-        {0x3F, false, true, false},
+        {0x07, false, false, false, false, false}, // normal
+        {0x0F, false, false, false, true, false},  // bold
+        {0x70, false, true, false, false, false},  // reverse
+        {0x01, false, false, true, false, false},  // underline
+        {0x00, true, false, false, false, false},  // invisible
+        {0x87, false, false, false, false, true},  // blinking normal
+        {0xF0, false, true, false, false, true},   // blinking reverse
+        {0x78, false, true, false, true, false},   // reverse with intensity
+        {0x09, false, false, true, true, false},   // bright underline
+        {0x71, false, true, true, false, false},   // underlined on white
+        {0x17, false, false, false, false, false}, // no background colours: normal
+        {0x3F, false, false, false, true, false},
+        {0x1E, false, false, false, true, false},
+        {0x7E, false, true, false, true, false},   // light on white reads as reverse
+        {0x08, true, false, false, false, false},  // dark grey on black
+        {0x88, true, false, false, false, false},  // blinking nothing is still nothing
+        {0x77, true, false, false, false, false},  // white on white
+        {0x7F, true, false, false, false, false},
+        {0x30, true, false, false, false, false},  // black on a colour: black on black
+        {0x44, true, false, false, false, false},
     };
     for (const auto& c : cases) {
         cell_look look = look_of_attribute(c.attribute, colour_depth::none, pair_numbering::own_pairs);
+        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << int(c.attribute));
         EXPECT_EQ(look.pair, 0);
-        EXPECT_EQ(look.reverse, c.reverse) << std::hex << int(c.attribute);
-        EXPECT_EQ(look.bold, c.bold) << std::hex << int(c.attribute);
-        EXPECT_EQ(look.blink, c.blink) << std::hex << int(c.attribute);
+        EXPECT_EQ(look.invisible, c.invisible);
+        EXPECT_EQ(look.reverse, c.reverse);
+        EXPECT_EQ(look.underline, c.underline);
+        EXPECT_EQ(look.bold, c.bold);
+        EXPECT_EQ(look.blink, c.blink);
     }
+}
+
+// Colour terminals never underline or hide: those are a monochrome display's.
+TEST(colours, colour_terminals_neither_underline_nor_hide) {
+    for (colour_depth depth : {colour_depth::sixteen, colour_depth::eight})
+        for (int a = 0; a < 256; ++a) {
+            cell_look look =
+                look_of_attribute(static_cast<uint8_t>(a), depth, pair_numbering::own_pairs);
+            ASSERT_FALSE(look.underline || look.invisible || look.reverse) << std::hex << a;
+        }
 }
 
 } // namespace

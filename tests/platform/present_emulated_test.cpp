@@ -55,10 +55,10 @@ class emulated_terminal : public ::testing::Test {
         }
         cursor = cursor_state{};
         std::string message;
-        ASSERT_TRUE(open_terminal_on("xterm-256color", in_, out_, screen_rows, screen_columns,
+        ASSERT_TRUE(open_terminal_on(term_type(), in_, out_, screen_rows, screen_columns,
                                      message))
             << message;
-        ASSERT_EQ(device.depth, colour_depth::sixteen);
+        ASSERT_EQ(device.depth, expected_depth());
         // libvterm obeys inserting and deleting characters only inside the
         // scrolling region, where xterm obeys them on every row; curses may
         // leave a region set after scrolling, so it is asked not to use them.
@@ -66,6 +66,9 @@ class emulated_terminal : public ::testing::Test {
         present();
         play();
     }
+    virtual const char* term_type() const { return "xterm-256color"; }
+    virtual colour_depth expected_depth() const { return colour_depth::sixteen; }
+
     void TearDown() override {
         close_terminal();
         if (vt_) vterm_free(vt_);
@@ -179,6 +182,41 @@ TEST_F(emulated_terminal, shows_video_memory_after_every_present) {
         present();
         play();
         ASSERT_EQ(differences(), "") << "round " << round << ", seed " << seed;
+    }
+}
+
+// A terminal without colour (vt100): every attribute reaches it as the look a
+// monochrome display gives it, in the terminal's own colours, and a
+// character the display would not show arrives as a blank.
+class monochrome_terminal : public emulated_terminal {
+  protected:
+    const char* term_type() const override { return "vt100"; }
+    colour_depth expected_depth() const override { return colour_depth::none; }
+};
+
+TEST_F(monochrome_terminal, shows_every_attribute_as_a_monochrome_display) {
+    ASSERT_TRUE(display_is_monochrome());
+    // All 256 attributes, each on a letter, in rows 2 to 17 (16 per row).
+    for (int a = 0; a < 256; ++a) {
+        size_t at = video_offset(2 + a / 16, 1 + (a % 16) * 2);
+        video_memory[at] = 'X';
+        video_memory[at + 1] = static_cast<uint8_t>(a);
+    }
+    present();
+    play();
+    for (int a = 0; a < 256; ++a) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{1 + a / 16, (a % 16) * 2}, &cell);
+        cell_look look = monochrome_look(static_cast<uint8_t>(a));
+        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << a);
+        char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0]; // 0: never written
+        EXPECT_EQ(shown, look.invisible ? U' ' : U'X');
+        EXPECT_EQ(cell.attrs.bold != 0, look.bold);
+        EXPECT_EQ(cell.attrs.underline != 0, look.underline);
+        EXPECT_EQ(cell.attrs.reverse != 0, look.reverse);
+        EXPECT_EQ(cell.attrs.blink != 0, look.blink);
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     }
 }
 

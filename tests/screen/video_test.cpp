@@ -2,6 +2,14 @@
 
 #include "video_cells.h"
 
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "harness/test_dirs.h"
+#include "platform/terminal.h"
+#include "platform/terminal_device.h"
+
 using namespace cells;
 
 namespace {
@@ -94,6 +102,37 @@ TEST_F(video_layer, role_colours_come_from_the_active_palette) {
     set_role_colours(role_error, false);
     EXPECT_EQ(current_attribute(), 0x07) << "monochrome palette";
     EXPECT_EQ(active_palette, config.mono_palette);
+}
+
+// The palette follows the terminal as well as the video mode: a terminal
+// without colour shows the monochrome table even when the mode says colour.
+TEST_F(video_layer, a_terminal_without_colour_selects_the_monochrome_table) {
+    struct {
+        const char* term_type;
+        char mode;
+        bool mono;
+    } cases[] = {
+        {"xterm-256color", 'C', false}, {"linux", 'C', false}, {"vt100", 'C', true},
+        {"vt100", 'M', true},           {"xterm-256color", 'M', true},
+    };
+    std::string path = make_test_dir("palette_terminal") + "/terminal.out";
+    int out = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    int in = open("/dev/null", O_RDONLY);
+    ASSERT_GE(out, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term_type) + " mode " + c.mode);
+        std::string message;
+        ASSERT_TRUE(open_terminal_on(c.term_type, in, out, 25, 80, message)) << message;
+        config.video_mode[0] = c.mode;
+        select_palette();
+        EXPECT_EQ(active_palette, c.mono ? config.mono_palette : config.colour_palette);
+        close_terminal();
+    }
+    close(out);
+    close(in);
+    config.video_mode[0] = 'C';
+    select_palette();
+    EXPECT_EQ(active_palette, config.colour_palette) << "no terminal open: the mode decides";
 }
 
 TEST_F(video_layer, clear_window_fills_only_the_text_window) {

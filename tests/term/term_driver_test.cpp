@@ -12,6 +12,7 @@ TEST(term_driver, captures_text_colours_keys_and_exit_status) {
     SKIP_WITHOUT_TMUX();
     term_options options;
     options.working_dir = make_test_dir("driver");
+    options.term = "xterm-256color"; // the SGR read back below is xterm's
     options.command = "printf '\\033[93;44mHi\\033[0m \\342\\225\\224 %s\\n' \"$TERM\"; pwd; "
                       "read line; echo \"got:$line\"; exit 3";
     term_session term(options);

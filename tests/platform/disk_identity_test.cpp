@@ -1,0 +1,71 @@
+// What a file on disk is: a rewrite with the same bytes is the same
+// contents, a change of one byte at the same size is not, and the hash
+// does not depend on how the file is read.
+#include "platform/disk_identity.h"
+
+#include "harness/test_dirs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void write_plain(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(DiskIdentity, TellsContentsApartWhateverTheMetadataSays) {
+    const std::string dir = make_test_dir("disk_identity");
+    const std::string path = dir + "/PLAN.TSK";
+    std::string bytes(70000, 'a'); // several read blocks and a tail
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 23);
+    write_plain(path, bytes);
+    const disk_identity first = identity_of_path(path);
+    ASSERT_TRUE(first.known);
+    EXPECT_EQ(first.size, 70000);
+    EXPECT_EQ(first.hash, bytes_hash(bytes.data(), bytes.size()))
+        << "read in blocks or at once, the same hash";
+    EXPECT_TRUE(same_metadata(first, identity_of_path(path)));
+
+    // The same bytes under a new inode (a checkout, another program's safe
+    // save): other metadata, the same contents.
+    write_plain(dir + "/copy", bytes);
+    ASSERT_EQ(std::rename((dir + "/copy").c_str(), path.c_str()), 0);
+    const disk_identity rewritten = identity_of_path(path);
+    EXPECT_FALSE(same_metadata(first, rewritten));
+    EXPECT_TRUE(same_contents(first, rewritten));
+
+    // One byte changed in place, the size kept: other contents.
+    std::string changed = bytes;
+    changed[65537] = 'Z';
+    write_plain(path, changed);
+    EXPECT_FALSE(same_contents(first, identity_of_path(path)));
+
+    // Found ignoring case, as a load finds it; a missing file is unknown.
+    EXPECT_TRUE(identity_of_path(dir + "/plan.tsk").known);
+    EXPECT_FALSE(identity_of_path(dir + "/NONE.TSK").known);
+    EXPECT_FALSE(same_contents(first, identity_of_path(dir + "/NONE.TSK")));
+}
+
+TEST(DiskIdentity, TheDescriptorsOffsetIsLeftWhereItWas) {
+    const std::string dir = make_test_dir("disk_identity_fd");
+    write_plain(dir + "/F", "0123456789");
+    const int fd = ::open((dir + "/F").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char head[3];
+    ASSERT_EQ(::read(fd, head, 3), 3);
+    EXPECT_EQ(identity_of_descriptor(fd).size, 10);
+    char next = 0;
+    ASSERT_EQ(::read(fd, &next, 1), 1);
+    EXPECT_EQ(next, '3') << "a load reading on from here is not disturbed";
+    ::close(fd);
+}
+
+} // namespace
