@@ -9,7 +9,8 @@
 // that resource); the highlight and the current records inside it;
 // screen_id a screen that exists; the window stack bounded and empty on
 // the outline. Quitting starts the program again; the DOS shell is a
-// shell that ends at once.
+// shell that ends at once; the printer ports are files of the test's
+// directory.
 //
 // QUARN_KEY_FUZZ_KEYS sets the number of keys (a short run by default);
 // QUARN_KEY_FUZZ_SEED the first seed. A seed that breaks an invariant
@@ -20,11 +21,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/fields.h"
+#include "data/tables.h"
 #include "harness/random_task_file.h"
 #include "harness/screen_test.h"
 #include "platform/keyboard.h"
@@ -185,18 +191,21 @@ class key_source {
     }
 
     std::vector<key> excursion() {
-        const key f2 = key::ext(scan::f2), down = key::ext(scan::down);
-        switch (pick(0, 5)) {
+        const key f2 = key::ext(scan::f2), down = key::ext(scan::down), enter('\r');
+        switch (pick(0, 6)) {
         case 0: // the outline printed to a file
-            return {key::ext(scan::f8), down, down, key('\r'), 'O', 'U', 'T', f2};
+            return {key::ext(scan::f8), down, down, enter, f2};
         case 1: // the outline printed to the screen, and looked through
-            return {key::ext(scan::f8), down, key('\r'), f2, key::ext(scan::pgdn), key::ext(scan::right)};
-        case 2: // a task added
+            return {key::ext(scan::f8), down, enter, f2, key::ext(scan::pgdn), key::ext(scan::right)};
+        case 2: // the outline sent to the printer (a file standing in for the port)
+            return {key::ext(scan::f8), enter, f2};
+        case 3: // a task added
             return {key::ext(scan::f9), 'N', 'E', 'W', key('\t'), 'R', '1', f2};
-        case 3: // move mode
-            return {key::ext(scan::f7), down, down, key::ext(scan::up), key('\r')};
-        case 4: // resource assignments to a file
-            return {'P', 'R', down, down, key('\r'), 'A', 'S', f2};
+        case 4: // move mode
+            return {key::ext(scan::f7), down, down, key::ext(scan::up), enter};
+        case 5: // resource or project assignments to the screen or a file
+            return {'P', pick(0, 1) == 0 ? key('R') : key('P'), enter, down, pick(0, 1) == 0 ? down : enter,
+                    enter, f2};
         default: // saved
             return {key::ext(scan::f4)};
         }
@@ -211,25 +220,59 @@ class key_source {
     std::mt19937 random_;
 };
 
+// The environment variables the fuzzer sets for its run, and puts back.
+constexpr const char* fuzz_environment[] = {"SHELL",      "QUARN_LPT1", "QUARN_LPT2", "QUARN_LPT3",
+                                            "QUARN_COM1", "QUARN_COM2"};
+
 class KeyFuzz : public screen_test {
   protected:
     void SetUp() override {
         screen_test::SetUp();
-        const char* shell = std::getenv("SHELL");
-        had_shell_ = shell != nullptr;
-        if (had_shell_) saved_shell_ = shell;
+        for (const char* name : fuzz_environment) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(value != nullptr, value != nullptr ? value : "");
+        }
         setenv("SHELL", "/bin/true", 1); // File, DOS shell: a shell that ends at once
+        // Every port is a plain file of the test's directory, so that a
+        // report sent to the printer never reaches a real device.
+        for (size_t i = 1; i < std::size(fuzz_environment); ++i) {
+            const std::string port = dir() + "/" + std::string(fuzz_environment[i] + 6) + ".OUT";
+            write_file(std::string(fuzz_environment[i] + 6) + ".OUT", "");
+            setenv(fuzz_environment[i], port.c_str(), 1);
+        }
+        // A printer driver, as the shipped configuration names one, so that
+        // the print forms open filled in and a report can be made.
+        driver_rec d{};
+        set_text_field(d.driver_name, "FUZZ");
+        set_text_field(d.out_device, "Printer");
+        set_text_field(d.port, "LPT1");
+        set_text_field(d.out_name, "REPORT");
+        set_text_field(d.lines_per_page, "66");
+        set_text_field(d.left_margin, " 5");
+        set_text_field(d.top_margin, " 3");
+        set_text_field(d.bottom_margin, " 3");
+        set_text_field(d.page_number, "Center");
+        set_text_field(d.lines_per_inch, "6");
+        set_text_field(d.title_pitch, "Expanded");
+        set_text_field(d.headings_pitch, "10 pitch");
+        set_text_field(d.detail_pitch, "12 pitch");
+        set_text_field(d.code_initialize, "1B40");
+        write_file("FUZZ.DRV", std::string(reinterpret_cast<const char*>(&d), sizeof d));
+        config_image c = test_config();
+        set_text_field(c.printer_driver, "FUZZ");
+        write_config(c);
     }
     void TearDown() override {
-        if (had_shell_)
-            setenv("SHELL", saved_shell_.c_str(), 1);
-        else
-            unsetenv("SHELL");
+        for (size_t i = 0; i < std::size(fuzz_environment); ++i) {
+            if (saved_[i].first)
+                setenv(fuzz_environment[i], saved_[i].second.c_str(), 1);
+            else
+                unsetenv(fuzz_environment[i]);
+        }
         screen_test::TearDown();
     }
 
-    bool had_shell_ = false;
-    std::string saved_shell_;
+    std::vector<std::pair<bool, std::string>> saved_;
 };
 
 TEST_F(KeyFuzz, random_keys_on_random_files_keep_every_invariant) {
@@ -284,6 +327,13 @@ TEST_F(KeyFuzz, random_keys_on_random_files_keep_every_invariant) {
                 on_screen[screen_form], on_screen[screen_choice], on_screen[screen_popup],
                 on_screen[screen_message], on_screen[screen_move], on_screen[screen_report],
                 on_screen[screen_help]);
+    // What the run left in its directory: the reports printed to files and
+    // to the printer's stand-in show that printing was reached.
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir()))
+        left += " " + entry.path().filename().string() + " (" +
+                 std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + ")";
+    std::printf("key fuzz: files left:%s\n", left.c_str());
 }
 
 } // namespace
