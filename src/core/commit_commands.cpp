@@ -147,8 +147,13 @@ void commit_edit_resource() {
             if (same_label_bytes(task_table[t].resource, resource.label))
                 std::memcpy(task_table[t].resource, new_label, label_width);
     }
+    const bool renamed = !same_label_bytes(new_label, resource.label);
     resource_totals(edit_buffer);
     std::memcpy(&resource, edit_buffer, sizeof resource);
+    // A file can hold two resources with one label, each listing the
+    // label's tasks; the renamed tasks now belong to this one alone, so the
+    // outline is rebuilt rather than left listing them under the other.
+    if (renamed) build_outline_list();
     mark_due_if_modified();
     finish_edit(recalc_after_commit(commit_recalc_steps::all_tasks));
 }
@@ -259,7 +264,11 @@ void commit_edit_project() {
             if (same_label_bytes(task_table[t].project, project.label))
                 std::memcpy(task_table[t].project, new_label, label_width);
     }
+    const bool renamed = !same_label_bytes(new_label, project.label);
     std::memcpy(&project, edit_buffer, sizeof project);
+    // As for resources: with two projects of one label the renamed tasks
+    // leave the other one's group in the project outline.
+    if (renamed) build_outline_list();
     mark_due_if_modified();
     finish_edit(recalc_after_commit(commit_recalc_steps::all_tasks));
 }

@@ -136,7 +136,14 @@ void move_step(int step) {
     current_task = destination;
     outline_current_kind = outline_kind::task;
     build_outline_list();
+    // The window keeps its place: a step moves the task at most one line
+    // past its edge, which move_outline_pointer scrolls in. A task listed
+    // under two resources of one label (a file can hold them) can land
+    // further away; the window then goes where the rebuild placed it, so
+    // that the highlight stays on the rows shown.
+    const int16_t placed_top = outline_top;
     outline_top = top;
+    if (outline_current < top - 1 || outline_current > top + outline_rows) outline_top = placed_top;
     outline_top_kind = outline_list[outline_top].kind;
 
     recalc_pending = -1;

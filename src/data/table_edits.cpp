@@ -17,7 +17,10 @@ void remove_slot(Record* table, int16_t& count, int16_t& current, int16_t at) {
     std::memmove(&table[at], &table[at + 1], sizeof(Record) * static_cast<size_t>(count - at - 1));
     std::memset(&table[count - 1], 0, sizeof(Record));
     --count;
-    if (count == 0) current = -1;
+    // No record is current once the table is empty, nor when the current
+    // one was the last and is gone (the outline resets the index from its
+    // highlighted line, but an empty outline has none to follow).
+    if (count == 0 || current >= count) current = -1;
 }
 
 } // namespace

@@ -152,10 +152,15 @@ file_outcome save_task_file() {
     safe_write_handle handle;
     int error_number = 0;
     hard_error_flag = 0;
-    if (begin_safe_write(handle, task_file_path, error_number) != file_ok)
+    // A file that could not be opened or created is "Can't open file"; one
+    // opened but not read or written (a file with other hard links has its
+    // contents copied aside first) is a write error.
+    file_result result = begin_safe_write(handle, task_file_path, error_number);
+    if (result == file_open_failed)
         return failure(file_status::failed, msg_cant_open_file, error_number);
     std::string image = task_file_image();
-    file_result result = safe_write_bytes(handle, image.data(), image.size(), error_number);
+    if (result == file_ok)
+        result = safe_write_bytes(handle, image.data(), image.size(), error_number);
     if (result == file_ok) result = finish_safe_write(handle, error_number);
     if (result != file_ok) return failure(file_status::failed, msg_write_error, error_number);
     remember_task_file_on_disk(identity_of_path(task_file_path));

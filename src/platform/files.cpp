@@ -47,73 +47,82 @@ bool injected(file_call call) {
     return true;
 }
 
-// open(), tried again when a signal interrupts it.
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-    int fd;
-    do
-        fd = ::open(path, flags, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+// Every call of the seam is tried again when a signal interrupts it, the
+// injected interruptions included: an interrupted call did nothing, so the
+// operation goes on as if it had not been interrupted.
+template <class call_fn>
+auto retrying(file_call call, call_fn real) {
+    for (;;) {
+        decltype(real()) result = injected(call) ? static_cast<decltype(real())>(-1) : real();
+        if (!(result == static_cast<decltype(real())>(-1) && errno == EINTR)) return result;
+    }
 }
 
 int sys_open(const char* path, int flags) {
-    if (injected(file_call::open)) return -1;
-    return open_retrying(path, flags);
+    return retrying(file_call::open, [&] { return ::open(path, flags); });
 }
 
 // Creates the temporary file of a safe write; fails with EEXIST when the
 // name is taken. Never follows a link planted under the name.
 int sys_create(const char* path) {
-    if (injected(file_call::create)) return -1;
-    return open_retrying(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return retrying(file_call::create, [&] {
+        return ::open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    });
 }
 
 ssize_t sys_read(int fd, void* buffer, size_t size) {
-    if (injected(file_call::read)) return -1;
-    return ::read(fd, buffer, size);
+    return retrying(file_call::read, [&] { return ::read(fd, buffer, size); });
 }
 
 ssize_t sys_write(int fd, const void* data, size_t size) {
-    if (injected(file_call::write)) return -1;
-    if (short_writes.times != 0) {
-        if (short_writes.skip > 0) {
-            --short_writes.skip;
-        } else {
-            if (short_writes.times > 0) --short_writes.times;
-            size = std::min(size, short_writes.bytes);
+    return retrying(file_call::write, [&] {
+        size_t allowed = size;
+        if (short_writes.times != 0) {
+            if (short_writes.skip > 0) {
+                --short_writes.skip;
+            } else {
+                if (short_writes.times > 0) --short_writes.times;
+                allowed = std::min(size, short_writes.bytes);
+            }
         }
-    }
-    return ::write(fd, data, size);
+        return ::write(fd, data, allowed);
+    });
 }
 
 int sys_fsync(int fd) {
-    if (injected(file_call::fsync)) return -1;
-    return ::fsync(fd);
+    return retrying(file_call::fsync, [&] { return ::fsync(fd); });
 }
 
+// close() is never tried again: an interrupted close has released the
+// descriptor all the same (trying again could close another file that has
+// since been given the number), and what was written was flushed before
+// it. So an interruption counts as a close that worked.
 int sys_close(int fd) {
     if (injected(file_call::close)) {
         int saved = errno;
         ::close(fd); // the descriptor is released all the same
         errno = saved;
-        return -1;
+        return saved == EINTR ? 0 : -1;
     }
-    return ::close(fd);
+    int result = ::close(fd);
+    return result != 0 && errno == EINTR ? 0 : result;
 }
 
 int sys_rename(const char* from, const char* to) {
-    if (injected(file_call::rename)) return -1;
-    return ::rename(from, to);
+    return retrying(file_call::rename, [&] { return ::rename(from, to); });
 }
 
-int sys_open_append(const char* path) {
-    if (injected(file_call::append)) return -1;
-    return open_retrying(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+// Opens the file an append extends, to copy what it already holds.
+int sys_open_to_extend(const char* path) {
+    return retrying(file_call::append,
+                    [&] { return ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
 }
 
 DIR* sys_opendir(const char* path) {
-    if (injected(file_call::opendir)) return nullptr;
-    return ::opendir(path);
+    for (;;) {
+        DIR* dir = injected(file_call::opendir) ? nullptr : ::opendir(path);
+        if (dir != nullptr || errno != EINTR) return dir;
+    }
 }
 
 // readdir returns null both at the end and on an error; errno tells them
@@ -219,10 +228,21 @@ std::string resolve_existing_name(const std::string& path) {
     return best.empty() ? path : directory + best;
 }
 
+namespace {
+bool put_back_interrupted_in_place(const std::string& target);
+} // namespace
+
 file_result open_for_reading(const std::string& path, file_reader& reader, int& error_number) {
     close_reading(reader);
     error_number = 0;
     std::string name = resolve_existing_name(path);
+    // A save in place killed part way is undone first, so that what is read
+    // is the old file and not a part of the new one. (One still running in
+    // another QUARN is left to finish.)
+    if (!put_back_interrupted_in_place(follow_links(name)) && errno != EBUSY) {
+        error_number = errno;
+        return file_open_failed;
+    }
     // Non-blocking, so that a FIFO under the name cannot hang the program.
     int fd = sys_open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -342,6 +362,16 @@ std::string temporary_name_for(const std::string& target) {
     return directory + "." + name + temporary_suffix;
 }
 
+// The name the copy of the old contents of a file written in place takes
+// once it is complete and on disk: ".<name>.quarn-old". Found unlocked, it
+// means a save in place was stopped part way, and the file may hold a part
+// of the new contents.
+std::string old_copy_name_for(const std::string& target) {
+    std::string directory, name;
+    split_last(target, directory, name);
+    return directory + "." + name + old_copy_suffix;
+}
+
 bool same_inode(int fd, const std::string& path) {
     struct stat by_fd, by_name;
     return ::fstat(fd, &by_fd) == 0 && ::lstat(path.c_str(), &by_name) == 0 &&
@@ -433,14 +463,16 @@ void close_quietly(int& fd) {
     fd = -1;
 }
 
-void fsync_directory_of(const std::string& path) {
+// Flushes the directory of `path` to disk: false (errno set) when it could
+// not be.
+bool fsync_directory_of(const std::string& path) {
     std::string directory, name;
     split_last(path, directory, name);
     int dir_fd = ::open(directory_or_dot(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        (void)sys_fsync(dir_fd);
-        ::close(dir_fd);
-    }
+    if (dir_fd < 0) return false;
+    bool flushed = sys_fsync(dir_fd) == 0;
+    close_quietly(dir_fd);
+    return flushed;
 }
 
 // A file with other hard links is written in place, so that every name of
@@ -457,6 +489,25 @@ file_result begin_in_place(safe_write_handle& handle, int& error_number) {
     long long old_size = 0;
     if (!copy_contents(target_fd, handle.lock_fd, old_size) || sys_fsync(handle.lock_fd) != 0 ||
         ::lseek(target_fd, 0, SEEK_SET) < 0) {
+        error_number = errno;
+        close_quietly(target_fd);
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    // The copy is complete and on disk: under its second name it tells a
+    // later QUARN to put it back should this save be stopped part way.
+    const std::string old_copy = old_copy_name_for(handle.target);
+    if (sys_rename(handle.temp.c_str(), old_copy.c_str()) != 0) {
+        error_number = errno;
+        close_quietly(target_fd);
+        abandon_safe_write(handle);
+        return file_io_failed;
+    }
+    // Nothing has been written over the file yet, so a directory that
+    // cannot be flushed (the new name might not survive a crash) stops the
+    // save here.
+    handle.temp = old_copy;
+    if (!fsync_directory_of(handle.target)) {
         error_number = errno;
         close_quietly(target_fd);
         abandon_safe_write(handle);
@@ -482,6 +533,34 @@ void restore_in_place(safe_write_handle& handle) {
     handle.temp.clear();
 }
 
+// Puts back the old contents of a file whose save in place was stopped
+// part way (the process killed), from the copy kept under the old-copy
+// name, and removes the copy. True when there was nothing to put back or it
+// is back on disk; false with errno EBUSY when the copy belongs to a save
+// still running, or the errno of the failing call.
+bool put_back_interrupted_in_place(const std::string& target) {
+    const std::string copy = old_copy_name_for(target);
+    int copy_fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (copy_fd < 0) return errno == ENOENT;
+    bool done = true;
+    struct stat st;
+    if (::fstat(copy_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Not a copy QUARN made: nothing to put back.
+    } else if (::flock(copy_fd, LOCK_EX | LOCK_NB) != 0) {
+        errno = EBUSY;
+        done = false;
+    } else if (same_inode(copy_fd, copy) && is_regular(target)) {
+        int target_fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        long long copied = 0;
+        done = target_fd >= 0 && copy_contents(copy_fd, target_fd, copied) &&
+               ::ftruncate(target_fd, static_cast<off_t>(copied)) == 0 && ::fsync(target_fd) == 0;
+        close_quietly(target_fd);
+        if (done) ::unlink(copy.c_str());
+    }
+    close_quietly(copy_fd);
+    return done;
+}
+
 // A failed step: its errno is the result, and the save is abandoned.
 file_result give_up(safe_write_handle& handle, int& error_number) {
     error_number = errno;
@@ -496,6 +575,12 @@ file_result begin_safe_write(safe_write_handle& handle, const std::string& path,
     error_number = 0;
     handle = safe_write_handle{};
     handle.target = follow_links(resolve_existing_name(path));
+    // A save in place killed part way is undone before the file is read
+    // again as the old contents; one still running elsewhere keeps the file.
+    if (!put_back_interrupted_in_place(handle.target)) {
+        error_number = errno;
+        return file_open_failed;
+    }
     struct stat st;
     bool exists = ::stat(handle.target.c_str(), &st) == 0;
     if (exists) {
@@ -565,7 +650,7 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
         ::unlink(handle.temp.c_str());
         handle.temp.clear();
         close_quietly(handle.lock_fd);
-        fsync_directory_of(handle.target);
+        (void)fsync_directory_of(handle.target);
         return file_ok;
     }
     // The permission bits are a courtesy: a failure to set them does not
@@ -588,7 +673,7 @@ file_result finish_safe_write(safe_write_handle& handle, int& error_number) {
     close_quietly(handle.lock_fd);
     // Make the rename itself durable; the new file is in place either way,
     // so a failure here is not reported.
-    fsync_directory_of(handle.target);
+    (void)fsync_directory_of(handle.target);
     return file_ok;
 }
 
@@ -619,34 +704,33 @@ file_result write_file_safely(const std::string& path, const void* data, size_t 
 
 file_result append_file(const std::string& path, const void* data, size_t size,
                         int& error_number) {
-    error_number = 0;
-    const std::string name = resolve_existing_name(path);
-    int fd = sys_open_append(name.c_str());
-    if (fd < 0) {
-        error_number = errno;
-        return file_open_failed;
+    // The grown file is a crash-safe write of the old contents and the new
+    // block: a failure, or the process killed at any moment, leaves the old
+    // contents or the old contents and the whole block, never a part of it.
+    safe_write_handle handle;
+    file_result result = begin_safe_write(handle, path, error_number);
+    if (result != file_ok) return result;
+    if (handle.in_place) {
+        // The file itself is written: the block goes after its contents.
+        if (::lseek(handle.fd, static_cast<off_t>(handle.old_size), SEEK_SET) < 0)
+            return give_up(handle, error_number);
+        handle.written = handle.old_size;
+    } else if (is_regular(handle.target)) {
+        int old_fd = sys_open_to_extend(handle.target.c_str());
+        if (old_fd < 0) {
+            error_number = errno;
+            abandon_safe_write(handle);
+            return file_open_failed;
+        }
+        long long copied = 0;
+        bool copied_all = copy_contents(old_fd, handle.fd, copied);
+        close_quietly(old_fd);
+        if (!copied_all) return give_up(handle, error_number);
+        handle.written = copied;
     }
-    struct stat st{};
-    const bool sized = ::fstat(fd, &st) == 0;
-    ssize_t n;
-    do
-        n = sys_write(fd, data, size);
-    while (n < 0 && errno == EINTR);
-    bool ok = n >= 0 && static_cast<size_t>(n) == size;
-    if (!ok) {
-        error_number = n < 0 ? errno : ENOSPC;
-    } else if (sys_fsync(fd) != 0) {
-        error_number = errno;
-        ok = false;
-    }
-    // A block that failed is taken back off the file, whatever part of it
-    // reached it: the caller treats it as not written.
-    if (!ok && n > 0 && sized) (void)::ftruncate(fd, st.st_size);
-    if (sys_close(fd) != 0 && ok) {
-        error_number = errno;
-        ok = false;
-    }
-    return ok ? file_ok : file_io_failed;
+    result = safe_write_bytes(handle, data, size, error_number);
+    if (result != file_ok) return result;
+    return finish_safe_write(handle, error_number);
 }
 
 void inject_file_fault(file_call call, int error_number, int skip, int times) {

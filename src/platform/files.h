@@ -39,7 +39,9 @@ file_result read_file(const std::string& path, std::string& bytes, size_t limit,
 // straight into the caller's memory: open_for_reading opens it (its size at
 // that moment in `size`), read_from reads until `size` bytes have arrived or
 // the file ends (`got` says how many), and the reader closes the file when
-// it ends. On failure `error_number` holds the errno.
+// it ends. On failure `error_number` holds the errno. A save in place of the
+// file that was killed part way is undone before it is read (see the
+// crash-safe write below), as by read_file.
 struct file_reader {
     int fd = -1;
     size_t size = 0;
@@ -79,7 +81,14 @@ file_result list_directory(const std::string& directory, const char* extension,
 // the temporary file and flushed, the new contents are written over the
 // file and flushed, and the copy is removed. A failure puts the old
 // contents back.
+//
+// Once the copy of the old contents is complete and flushed it is renamed
+// "." + name + old_copy_suffix. A save in place killed while writing can
+// leave a part of the new contents in the file; the next open of the file
+// for reading or writing finds that copy unlocked, puts the old contents
+// back and removes it, so QUARN always reads the old or the new file.
 constexpr const char temporary_suffix[] = ".quarn-save";
+constexpr const char old_copy_suffix[] = ".quarn-old";
 struct safe_write_handle {
     int fd = -1;      // what the bytes are written to
     int lock_fd = -1; // holds the temporary file's lock (in place: its copy of the old contents)
@@ -101,15 +110,21 @@ file_result write_file_safely(const std::string& path, const void* data, size_t 
                               int& error_number);
 
 // Adds one block of bytes to the end of `path` (found ignoring case; created
-// when missing), for logs that only ever grow. The block goes out in a
-// single write call on a descriptor opened for appending and is flushed to
-// disk. A write that could not put the whole block is cut back off the file,
-// so that a failure leaves no partial block behind. A short write without
-// an errno reports ENOSPC.
+// when missing), for logs that only ever grow. The grown file is written as
+// the crash-safe write above writes a file: the old contents and the block
+// go to the temporary file, which then replaces the old one (a file with
+// other hard links gets the block written in place after its contents). A
+// failure, or the process killed at any moment, leaves the old contents or
+// the old contents and the whole block, never a part of the block.
 file_result append_file(const std::string& path, const void* data, size_t size,
                         int& error_number);
 
 // Test seam -----------------------------------------------------------------
+//
+// Every call of the seam that a signal interrupts (EINTR, injected or not)
+// is made again, and the operation goes on; an interrupted close counts as
+// done, since the descriptor is released all the same and the data was
+// flushed before it.
 
 enum class file_call : int {
     open,   // opening an existing file for reading
@@ -121,12 +136,13 @@ enum class file_call : int {
     rename,
     opendir, // listing or searching a directory
     readdir,
-    append, // opening (or creating) a file to append to
+    append, // opening the existing file an append extends, to copy it
     count_
 };
 
 // The next `skip` calls of that kind succeed, then `times` calls fail with
-// `error_number` (times -1: every later call fails).
+// `error_number` (times -1: every later call fails; not for EINTR, which
+// would have the call made again for ever).
 void inject_file_fault(file_call call, int error_number, int skip = 0, int times = 1);
 void clear_file_faults();
 

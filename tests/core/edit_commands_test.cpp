@@ -169,9 +169,9 @@ TEST_F(EditCommands, AnArchiveThatCannotBeWrittenDeletesNothing) {
         const char* shown;
     };
     const fault_case cases[] = {
-        {"read-only directory", file_call::append, EACCES, "Can't open archive file"},
+        {"read-only directory", file_call::create, EACCES, "Can't open archive file"},
         {"disk full", file_call::write, ENOSPC, "Write error - file not saved"},
-        {"write-protected disk", file_call::append, EROFS, "Disk write protected"},
+        {"write-protected disk", file_call::create, EROFS, "Disk write protected"},
     };
     for (const fault_case& c : cases) {
         clear_file_faults();

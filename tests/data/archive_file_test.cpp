@@ -131,9 +131,9 @@ TEST_F(ArchiveFile, RefusalsAndFailuresWriteNothing) {
         const char* message;
     };
     const failure_case cases[] = {
-        {"read-only directory", file_call::append, EACCES, file_status::failed,
+        {"read-only directory", file_call::create, EACCES, file_status::failed,
          "Can't open archive file"},
-        {"write protected", file_call::append, EROFS, file_status::failed,
+        {"write protected", file_call::create, EROFS, file_status::failed,
          "Can't open archive file"},
         {"write error", file_call::write, ENOSPC, file_status::failed,
          "Write error - file not saved"},
@@ -153,7 +153,7 @@ TEST_F(ArchiveFile, RefusalsAndFailuresWriteNothing) {
     file_outcome unnamed = archive_project(0);
     EXPECT_EQ(unnamed.status, file_status::refused);
     EXPECT_STREQ(unnamed.message, "Must enter file description and name");
-    EXPECT_EQ(file_call_count(file_call::append), 0);
+    EXPECT_EQ(file_call_count(file_call::create), 0);
 }
 
 } // namespace

@@ -121,6 +121,14 @@ void screen_test::start(const char* task_file_argument) {
     idle();
 }
 
+void screen_test::restart(const char* task_file_argument) {
+    reset_program_for_test();
+    while (scripted_keys_left() > 0) // what was typed after the quit
+        (void)read_key_byte();
+    quit_ = false;
+    start(task_file_argument);
+}
+
 void screen_test::keys(std::initializer_list<key> sequence) {
     for (const key& k : sequence) {
         std::vector<uint8_t> bytes;

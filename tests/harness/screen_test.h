@@ -43,6 +43,11 @@ class screen_test : public ::testing::Test {
     // Runs start-up as the entry point does, with an optional argument.
     void start(const char* task_file_argument = nullptr);
 
+    // Starts the program again in the same directory after it quit (or to
+    // leave whatever it shows): every layer back to its start-up state, the
+    // files as they are.
+    void restart(const char* task_file_argument = nullptr);
+
     // Types keys and runs the main loop until they are all handled.
     void keys(std::initializer_list<key> sequence);
     void type(const std::string& characters);

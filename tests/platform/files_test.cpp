@@ -357,7 +357,9 @@ TEST_F(Files, AFileWithOtherHardLinksIsWrittenInPlaceForAllItsNames) {
         {file_call::write, 1},  // writing the new contents over the file
         {file_call::write, 2},  // after a first part of them
         {file_call::fsync, 0},  // flushing the copy
-        {file_call::fsync, 1},  // flushing the new contents
+        {file_call::rename, 0}, // marking the copy complete
+        {file_call::fsync, 1},  // flushing the directory with the copy's new name
+        {file_call::fsync, 2},  // flushing the new contents
         {file_call::create, 0}, // the temporary file
         {file_call::open, 0},   // the file itself
     };
@@ -373,6 +375,59 @@ TEST_F(Files, AFileWithOtherHardLinksIsWrittenInPlaceForAllItsNames) {
         EXPECT_EQ(read_plain(other), "precious old contents");
         EXPECT_EQ(names_in(dir), (std::vector<std::string>{"COPY.TSK", "PLAN.TSK"}));
     }
+}
+
+// What a save in place killed while writing leaves: the file part written
+// and the complete copy of its old contents under the old-copy name. The
+// next opening of the file, to read it or to write it, puts the old
+// contents back; a copy still locked belongs to a save running in another
+// QUARN and is left alone.
+TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
+    const std::string path = dir + "/PLAN.TSK";
+    const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
+    const std::string old_contents = "the old contents, complete";
+    fs::create_directories(dir + "/other");
+    for (int opening = 0; opening < 3; ++opening) {
+        write_plain(path, "NEW CONTENTS, HALF WRI");
+        if (!fs::exists(dir + "/other/LINK.TSK"))
+            fs::create_hard_link(path, dir + "/other/LINK.TSK");
+        write_plain(copy, old_contents);
+        int err = 0;
+        std::string read_back;
+        if (opening == 0) {
+            ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok);
+            EXPECT_EQ(read_back, old_contents);
+        } else if (opening == 1) {
+            ASSERT_EQ(append_file(path, "+block", 6, err), file_ok);
+            EXPECT_EQ(read_plain(path), old_contents + "+block");
+        } else {
+            ASSERT_EQ(write_file_safely(path, "saved", 5, err), file_ok);
+            EXPECT_EQ(read_plain(path), "saved");
+        }
+        EXPECT_EQ(read_plain(dir + "/other/LINK.TSK"), read_plain(path)) << "one file, two names";
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PLAN.TSK", "other"})) << opening;
+    }
+
+    // Locked: a save in progress elsewhere. Reading goes on; writing waits.
+    write_plain(path, "NEW CONTENTS, HALF WRI");
+    write_plain(copy, old_contents);
+    int held = open(copy.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int err = 0;
+        std::string read_back;
+        bool read_ok = read_file(path, read_back, 1000, err) == file_ok;
+        bool write_refused =
+            write_file_safely(path, "x", 1, err) == file_open_failed && err == EBUSY;
+        _exit(read_ok && write_refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(copy));
+    close(held);
 }
 
 // Saves killed at every file call, and at random moments by SIGKILL, leave
@@ -457,6 +512,26 @@ TEST_F(KilledSaves, AtRandomMomentsBySigkill) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"PLAN.TSK"});
 }
 
+// A file with another hard link is written in place, so a kill can stop it
+// part way through the new contents; the copy of the old contents kept
+// beside it is put back before the file is next read or written, so that
+// what QUARN reads is always the old or the new file.
+TEST_F(KilledSaves, InPlaceAtRandomMomentsBySigkill) {
+    std::string path = dir + "/PLAN.TSK";
+    const std::string a(135000, 'a'), b(134000, 'b');
+    write_plain(path, a);
+    fs::create_hard_link(path, dir + "/COPY.TSK");
+    std::mt19937 random(2468);
+    for (int round = 0; round < 200; ++round) {
+        save_in_child(path, round % 2 ? a : b, 0, 200 + static_cast<int>(random() % 3000));
+        std::string now;
+        int err = 0;
+        ASSERT_EQ(read_file(path, now, 1000000, err), file_ok);
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes, "
+                                          << std::count(now.begin(), now.end(), 'a') << " a";
+    }
+}
+
 } // namespace
 
 // Appending: the block lands at the end in one piece, or not at all.
@@ -464,10 +539,11 @@ TEST_F(Files, AppendCreatesThenGrowsTheFileFoundIgnoringCase) {
     int error_number = 0;
     ASSERT_EQ(append_file(dir + "/PLAN.RCV", "one\r\n", 5, error_number), file_ok);
     fs::rename(dir + "/PLAN.RCV", dir + "/plan.rcv");
+    chmod((dir + "/plan.rcv").c_str(), 0604);
     ASSERT_EQ(append_file(dir + "/PLAN.RCV", "two\r\n", 5, error_number), file_ok);
     EXPECT_EQ(read_plain(dir + "/plan.rcv"), "one\r\ntwo\r\n");
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"plan.rcv"});
-    EXPECT_EQ(file_call_count(file_call::write), 2) << "one write call per block";
+    EXPECT_EQ(mode_of(dir + "/plan.rcv"), 0604u) << "the grown file keeps its permission bits";
 }
 
 TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
@@ -480,11 +556,21 @@ TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
         int error_number;
     };
     const failure_case cases[] = {
-        {"open refused", [] { inject_file_fault(file_call::append, EACCES); }, file_open_failed,
-         EACCES},
+        {"directory refuses the new file", [] { inject_file_fault(file_call::create, EACCES); },
+         file_open_failed, EACCES},
+        {"old contents cannot be opened", [] { inject_file_fault(file_call::append, EACCES); },
+         file_open_failed, EACCES},
+        {"old contents cannot be read", [] { inject_file_fault(file_call::read, EIO); },
+         file_io_failed, EIO},
         {"write fails", [] { inject_file_fault(file_call::write, EIO); }, file_io_failed, EIO},
-        {"short write", [] { inject_short_writes(3, 0, 1); }, file_io_failed, ENOSPC},
+        {"disk fills at the block", [] { inject_file_fault(file_call::write, ENOSPC, 1); },
+         file_io_failed, ENOSPC},
         {"flush fails", [] { inject_file_fault(file_call::fsync, EIO); }, file_io_failed, EIO},
+        // The old append wrote and flushed the block, then reported the
+        // failing close while leaving the block in the file.
+        {"close fails", [] { inject_file_fault(file_call::close, EIO); }, file_io_failed, EIO},
+        {"rename fails", [] { inject_file_fault(file_call::rename, EACCES); }, file_io_failed,
+         EACCES},
     };
     for (const failure_case& c : cases) {
         clear_file_faults();
@@ -493,5 +579,26 @@ TEST_F(Files, FailedAppendsLeaveTheFileAsItWas) {
         EXPECT_EQ(append_file(path, "new record\r\n", 12, error_number), c.expected) << c.what;
         EXPECT_EQ(error_number, c.error_number) << c.what;
         EXPECT_EQ(read_plain(path), "old\r\n") << c.what;
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"LOG.RCV"}) << c.what;
     }
+    // Short writes are written on until the block is complete.
+    clear_file_faults();
+    inject_short_writes(3);
+    int error_number = 0;
+    EXPECT_EQ(append_file(path, "new record\r\n", 12, error_number), file_ok);
+    EXPECT_EQ(read_plain(path), "old\r\nnew record\r\n");
+}
+
+TEST_F(Files, AnAppendToAFileWithOtherHardLinksGrowsItForAllItsNames) {
+    const std::string path = dir + "/LOG.RCV";
+    const std::string other = dir + "/OTHER.RCV";
+    write_plain(path, "old\r\n");
+    fs::create_hard_link(path, other);
+    int error_number = 0;
+    ASSERT_EQ(append_file(path, "new\r\n", 5, error_number), file_ok);
+    EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
+    inject_file_fault(file_call::fsync, EIO, 2); // the block's flush
+    EXPECT_EQ(append_file(path, "lost\r\n", 6, error_number), file_io_failed);
+    EXPECT_EQ(read_plain(other), "old\r\nnew\r\n");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"LOG.RCV", "OTHER.RCV"}));
 }
