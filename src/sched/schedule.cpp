@@ -128,6 +128,7 @@ struct label_entry {
     int16_t last_task = -1;
     bool end_known = false; // `end` reads back from the stored end exactly
     day_point end{};
+    long fraction = 0; // the end-day fraction as its field reads back
 };
 
 class label_table {
@@ -187,7 +188,9 @@ label_table labels;
 day_point today_point;
 
 // Where a task starts: the end of the resource's previous task (`previous`
-// holds what was written for it), the resource's start date, or today.
+// holds what was written for it; `carried`, in a pass over every task, its
+// end and end-day fraction as they read back), the resource's start date,
+// or today.
 struct task_start {
     day_point day;
     double fraction;
@@ -203,7 +206,9 @@ task_start start_after(const schedule_fields* previous, const label_entry* carri
             date_value d{};
             if (parse_date(previous->est_end, d)) start.day = point_of(d);
         }
-        start.fraction = static_cast<double>(read_short_field(previous->end_day_fraction)) / 100.0;
+        const long hundredths =
+            carried ? carried->fraction : read_short_field(previous->end_day_fraction);
+        start.fraction = static_cast<double>(hundredths) / 100.0;
     } else if (resource.known && resource.has_start) {
         start.day = resource.start;
     }
@@ -237,7 +242,8 @@ template <size_t W> int32_t put_cost(char (&field)[W], double scaled) {
 // the results into `out`, the task's end into `end` and its costs into
 // `costs`; the task record itself is only read.
 bool compute_task(const task_rec& task, const task_start& start, const resource_figures& resource,
-                  schedule_fields& out, day_point& end, task_pass::costs& costs) {
+                  schedule_fields& out, day_point& end, task_pass::costs& costs,
+                  long& fraction_written) {
     const float eff = resource.eff;
     const float rate = resource.rate;
 
@@ -298,7 +304,7 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
     } else {
         costs.final_cost = put_cost(out.est_final_cost, final_cost * 100);
     }
-    put_fixed_field(out.end_day_fraction, fraction * 100);
+    fraction_written = put_fixed_field_read(out.end_day_fraction, fraction * 100);
     return true;
 }
 
@@ -329,8 +335,9 @@ bool compute_task_alone(int16_t index) {
     schedule_fields out = schedule_of(task);
     day_point end{};
     task_pass::costs costs{};
+    long fraction = 0;
     if (!compute_task(task, start_after(previous ? &before : nullptr, nullptr, resource), resource,
-                      out, end, costs))
+                      out, end, costs, fraction))
         return false;
     std::memcpy(schedule_part(task), &out, sizeof out);
     file_changed = -1;
@@ -381,9 +388,11 @@ bool schedule_all_tasks(task_pass& pass) {
         const schedule_fields* previous =
             entry.last_task >= 0 ? &pass_results[static_cast<size_t>(entry.last_task)] : nullptr;
         day_point end{};
+        long fraction = 0;
         if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
-                          pass.cost[static_cast<size_t>(i)]))
+                          pass.cost[static_cast<size_t>(i)], fraction))
             return failed();
+        entry.fraction = fraction;
         // The first resource with the label up to its NUL is the first
         // with all 10 bytes too when its bytes are the task's; with none,
         // no resource has the task's 10 bytes either.
