@@ -60,10 +60,11 @@ void roll_up(int16_t index, const task_pass* pass) {
     date_value latest{};
     float predicted = 0, incurred = 0, final_cost = 0;
 
+    int16_t last = -1;
     for_each_linked(links, group, [&](int16_t, int16_t t) {
         const task_rec& task = task_table[t];
         if (!any) std::memcpy(project.est_start_date, task.est_start, 6);
-        std::memcpy(project.est_end_date, task.est_end, 6);
+        last = t;
         any = true;
         if (field_is_empty(task.actual_completion)) {
             all_complete = false;
@@ -87,6 +88,8 @@ void roll_up(int16_t index, const task_pass* pass) {
         }
     });
 
+    // The end date is the last linked task's, whatever the others' are.
+    if (last >= 0) std::memcpy(project.est_end_date, task_table[last].est_end, 6);
     if (any && all_complete && have_latest)
         format_date(project.act_completion_date, latest);
     else
