@@ -236,8 +236,10 @@ file_outcome load_task_file() {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
     }
-    // What the file is as it is read, kept once the load is done.
-    const disk_identity on_disk = identity_of_descriptor(reader.fd);
+    // What the file is as it is read (its bytes hashed as they come in),
+    // kept once the load is done.
+    const disk_identity opened = metadata_of_descriptor(reader.fd);
+    content_hasher read_bytes;
     auto read_failed = [&error_number] {
         clear_file_identity();
         return failure(file_status::failed, msg_cant_open_file, error_number);
@@ -252,6 +254,7 @@ file_outcome load_task_file() {
     char head[head_size];
     size_t got = 0;
     if (read_from(reader, head, sizeof head, got, error_number) != file_ok) return read_failed();
+    read_bytes.add(head, got);
     task_file_counts counts;
     if (!read_task_file_counts(std::string_view(head, got), counts))
         return refused(msg_damaged_file);
@@ -272,7 +275,9 @@ file_outcome load_task_file() {
                 p.put_back();
             return result != file_ok ? read_failed() : refused(msg_damaged_file);
         }
+        read_bytes.add(part.at, part.size);
     }
+    const disk_identity on_disk = finish_identity(reader.fd, opened, read_bytes);
 
     const char* p = head + counts.description_at;
     std::memcpy(file_identity.file_description, p, sizeof file_identity.file_description);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -52,6 +53,39 @@ TEST(DiskIdentity, TellsContentsApartWhateverTheMetadataSays) {
     EXPECT_TRUE(identity_of_path(dir + "/plan.tsk").known);
     EXPECT_FALSE(identity_of_path(dir + "/NONE.TSK").known);
     EXPECT_FALSE(same_contents(first, identity_of_path(dir + "/NONE.TSK")));
+}
+
+// A load hashes the bytes in the pieces it reads them in (the head, then
+// each table); any division, and any rest read afterwards, gives the hash
+// of the whole.
+TEST(DiskIdentity, PiecesOfAnySizeHashAsTheWhole) {
+    std::string bytes(1000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 13);
+    const uint64_t whole = bytes_hash(bytes.data(), bytes.size());
+    for (size_t piece : {1u, 5u, 31u, 32u, 33u, 64u, 999u}) {
+        content_hasher hasher;
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            hasher.add(bytes.data() + at, std::min(piece, bytes.size() - at));
+        EXPECT_EQ(hasher.result(), whole) << "pieces of " << piece;
+    }
+    EXPECT_NE(bytes_hash(bytes.data(), 999), whole) << "one byte shorter";
+    std::string swapped = bytes;
+    std::swap(swapped[0], swapped[8]); // two words of the same block
+    EXPECT_NE(bytes_hash(swapped.data(), swapped.size()), whole);
+
+    const std::string dir = make_test_dir("disk_identity_pieces");
+    write_plain(dir + "/F", bytes);
+    const int fd = ::open((dir + "/F").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    content_hasher first_part;
+    first_part.add(bytes.data(), 100);
+    const disk_identity finished = finish_identity(fd, metadata_of_descriptor(fd), first_part);
+    ::close(fd);
+    EXPECT_TRUE(finished.known);
+    EXPECT_EQ(finished.size, 1000);
+    EXPECT_EQ(finished.hash, whole);
+    EXPECT_TRUE(same_metadata(finished, identity_of_path(dir + "/F")));
 }
 
 TEST(DiskIdentity, TheDescriptorsOffsetIsLeftWhereItWas) {
