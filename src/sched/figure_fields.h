@@ -120,11 +120,22 @@ inline uint64_t eight_digits(uint64_t digits) {
 }
 
 // The usual text of a figure, digits right-justified in blanks (or none at
-// all, reading 0), read in a few word operations. False for anything else
-// (a sign, a NUL, a tab, a letter), which the general reader takes.
+// all, reading 0), up to the first NUL, which ends the text (an empty field
+// is all NULs), read in a few word operations. False for anything else (a
+// sign, a tab, a letter, a blank after a digit), which the general reader
+// takes.
 template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& value) {
-    constexpr uint64_t used = W == 8 ? ~0ull : (1ull << (8 * W)) - 1;
     const uint64_t word = field_word(field);
+    // The lowest zero byte is found exactly (a borrow only runs upwards
+    // from it); the bytes above the field are zero, so a field with no NUL
+    // ends at its width.
+    const uint64_t zero = (word - every_byte(1)) & ~word & every_byte(0x80);
+    const int end = zero == 0 ? 8 : __builtin_ctzll(zero) / 8;
+    if (end == 0) {
+        value = 0;
+        return true;
+    }
+    const uint64_t used = ~0ull >> (64 - 8 * end);
     const uint64_t not_blank = bytes_other_than(word, ' ') & used;
     if (not_blank == 0) {
         value = 0;
@@ -134,7 +145,7 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
     const uint64_t digit_part = used & ~((1ull << (8 * blanks)) - 1);
     if ((non_digit_bytes(word) & digit_part) != 0) return false;
     // The digits moved to the top bytes, the bytes below them 0.
-    const uint64_t digits = ((word ^ every_byte('0')) & digit_part) << (8 * (8 - W));
+    const uint64_t digits = ((word ^ every_byte('0')) & digit_part) << (8 * (8 - end));
     value = static_cast<long>(eight_digits(digits));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -109,6 +110,10 @@ template <size_t W> void expect_fixed_width_reader_matches(std::mt19937& random)
         if (i % 2) // mostly the usual text: blanks, then digits
             for (size_t k = static_cast<size_t>(i) % W; k < W; ++k)
                 field[k] = static_cast<char>('0' + (i + k) % 10);
+        if (i % 4 == 1) // the usual text cut short by a NUL, anything after it
+            field[static_cast<size_t>(i / 4) % W] = '\0';
+        if (i % 8 == 3) // an empty field
+            std::memset(field, 0, W);
         ASSERT_EQ(read_figure(field), read_integer_field(std::span<const char>(field, W)))
             << "width " << W << ", text [" << std::string(field, W) << "]";
     }
