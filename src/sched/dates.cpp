@@ -172,12 +172,14 @@ bool parse_day_number(const char* field, int32_t& day_number) {
     const uint64_t word = head | static_cast<uint64_t>(tail) << 32;
     constexpr uint64_t zeros = 0x303030303030ull, high = 0xF0F0F0F0F0F0ull;
     if ((word & high) == zeros && ((word + 0x060606060606ull) & high) == zeros) {
+        // Each pair of digits as one number in the first byte of the pair:
+        // ten times the first digit plus the second, never carrying.
         const uint64_t d = word - zeros;
-        const auto digit = [d](int i) { return static_cast<int>((d >> (8 * i)) & 0xff); };
-        const int month = digit(0) * 10 + digit(1);
-        const int day = digit(2) * 10 + digit(3);
-        const year_start y = year_starts[static_cast<size_t>(digit(4) * 10 + digit(5))];
-        if (month >= 1 && month <= 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
+        const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
+        const auto month = static_cast<unsigned>(pairs & 0xff);
+        const auto day = static_cast<int>((pairs >> 16) & 0xff);
+        const year_start y = year_starts[static_cast<size_t>(pairs >> 32)];
+        if (month - 1 < 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
             day_number = y.first_day + month_starts[y.leap][month] + day - 1;
             return true;
         }

@@ -205,7 +205,9 @@ inline long read_figure_at(const char* field, size_t n) {
 // The same writers and reader for a record's field of a width known when
 // compiling (2 to 7 bytes, every figure of the records), which lets the
 // compiler lay out the digits without loops over the width.
-template <size_t W> inline void put_fixed_field(char (&field)[W], double scaled) {
+// Always inlined: a call would spill the caller's single-precision figures.
+template <size_t W>
+[[gnu::always_inline]] inline void put_fixed_field(char (&field)[W], double scaled) {
     static_assert(W >= 2 && W <= 7);
     if (!std::isfinite(scaled)) {
         put_fixed_field(std::span<char>(field, W), scaled);
@@ -222,7 +224,8 @@ template <size_t W> inline void put_fixed_field(char (&field)[W], double scaled)
 }
 
 // put_fixed_field that also returns the value as the field now reads back.
-template <size_t W> inline long put_fixed_field_read(char (&field)[W], double scaled) {
+template <size_t W>
+[[gnu::always_inline]] inline long put_fixed_field_read(char (&field)[W], double scaled) {
     static_assert(W >= 2 && W <= 7);
     if (!std::isfinite(scaled)) {
         put_fixed_field(std::span<char>(field, W), scaled);
