@@ -231,7 +231,7 @@ bool advance(const day_point& from, int64_t whole, day_point& end) {
 }
 
 // Writes a cost and returns it as its field reads back, in hundredths.
-template <size_t W> int32_t put_cost(char (&field)[W], double scaled) {
+template <size_t W> [[gnu::always_inline]] inline int32_t put_cost(char (&field)[W], double scaled) {
     return static_cast<int32_t>(put_fixed_field_read(field, scaled));
 }
 
@@ -378,26 +378,33 @@ bool schedule_all_tasks(task_pass& pass) {
     pass.cost.resize(n);
     pass.end_day.resize(n);
     pass.resource_of.resize(n);
+    // Taken once: every field written below is text, which the compiler
+    // must assume may overwrite a vector's own pointers.
+    schedule_fields* const results = pass_results.data();
+    task_pass::costs* const costs = pass.cost.data();
+    int32_t* const end_days = pass.end_day.data();
+    int16_t* const resource_of = pass.resource_of.data();
+    const task_rec* const tasks = task_table;
+    const int16_t count = task_count;
     // In table order every task's previous task has just been scheduled:
     // each label carries the last one and its end, so no task searches.
-    for (int16_t i = 0; i < task_count; ++i) {
-        const task_rec& task = task_table[i];
-        schedule_fields& out = pass_results[static_cast<size_t>(i)]; // every field is written
+    for (int16_t i = 0; i < count; ++i) {
+        const task_rec& task = tasks[i];
+        schedule_fields& out = results[i]; // every field is written
         label_entry& entry = labels.entry(task.resource);
         const resource_figures& resource = labels.figures(entry.resource);
-        const schedule_fields* previous =
-            entry.last_task >= 0 ? &pass_results[static_cast<size_t>(entry.last_task)] : nullptr;
+        const schedule_fields* previous = entry.last_task >= 0 ? &results[entry.last_task] : nullptr;
         day_point end{};
         long fraction = 0;
         if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
-                          pass.cost[static_cast<size_t>(i)], fraction))
+                          costs[i], fraction))
             return failed();
         entry.fraction = fraction;
         // The first resource with the label up to its NUL is the first
         // with all 10 bytes too when its bytes are the task's; with none,
         // no resource has the task's 10 bytes either.
         const int16_t r = entry.resource;
-        pass.resource_of[static_cast<size_t>(i)] =
+        resource_of[i] =
             r < 0 ? int16_t{-1}
             : std::memcmp(resource_table[r].label, task.resource, 10) == 0 ? r
                                                                            : unknown_resource;
@@ -406,15 +413,14 @@ bool schedule_all_tasks(task_pass& pass) {
         entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)
                                         : end.date.year >= first_date_year &&
                                               end.date.year <= last_date_year;
-        pass.end_day[static_cast<size_t>(i)] =
+        end_days[i] =
             !entry.end_known   ? task_pass::end_from_text
             : end.slot >= 0    ? counted_slot_day_number(end.slot)
                                : end.date.day_number;
     }
-    for (int16_t i = 0; i < task_count; ++i)
-        std::memcpy(schedule_part(task_table[i]), &pass_results[static_cast<size_t>(i)],
-                    sizeof(schedule_fields));
-    if (task_count > 0) file_changed = -1;
+    for (int16_t i = 0; i < count; ++i)
+        std::memcpy(schedule_part(task_table[i]), &results[i], sizeof(schedule_fields));
+    if (count > 0) file_changed = -1;
     conflicts_present = 0;
     return true;
 }
