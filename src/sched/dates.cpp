@@ -137,53 +137,7 @@ bool parse_date(const char* field, date_value& out) {
     return parse_date_pieces(field, out);
 }
 
-namespace {
-
-// Per two-digit year of the window: the day number of its 1 January and
-// whether it is a leap year (every fourth year within 1980..2079).
-struct year_start {
-    int32_t first_day;
-    bool leap;
-};
-constexpr auto year_starts = [] {
-    std::array<year_start, 100> t{};
-    for (int yy = 0; yy < 100; ++yy) {
-        const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-        t[static_cast<size_t>(yy)] = {365 * (year - 1970) + (year - 1969) / 4, year % 4 == 0};
-    }
-    return t;
-}();
-
-// Days before each month and the month's length, common and leap year.
-constexpr int month_starts[2][13] = {
-    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
-constexpr int month_lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                      {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-
-} // namespace
-
-bool parse_day_number(const char* field, int32_t& day_number) {
-    // Six digits of a real calendar day, checked and read as one word.
-    uint32_t head;
-    uint16_t tail;
-    std::memcpy(&head, field, 4);
-    std::memcpy(&tail, field + 4, 2);
-    const uint64_t word = head | static_cast<uint64_t>(tail) << 32;
-    constexpr uint64_t zeros = 0x303030303030ull, high = 0xF0F0F0F0F0F0ull;
-    if ((word & high) == zeros && ((word + 0x060606060606ull) & high) == zeros) {
-        // Each pair of digits as one number in the first byte of the pair:
-        // ten times the first digit plus the second, never carrying.
-        const uint64_t d = word - zeros;
-        const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
-        const auto month = static_cast<unsigned>(pairs & 0xff);
-        const auto day = static_cast<int>((pairs >> 16) & 0xff);
-        const year_start y = year_starts[static_cast<size_t>(pairs >> 32)];
-        if (month - 1 < 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
-            day_number = y.first_day + month_starts[y.leap][month] + day - 1;
-            return true;
-        }
-    }
+bool dates_detail::parse_day_number_by_pieces(const char* field, int32_t& day_number) {
     date_value d{};
     if (!parse_date_pieces(field, d)) return false;
     day_number = d.day_number;

@@ -8,7 +8,10 @@
 // files.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A calendar date with what the engine derives from it. All arithmetic is
 // on day numbers, never on seconds of local time, so a daylight-saving
@@ -38,8 +41,9 @@ date_value normalise_date(int year, int month, int day);
 // year piece without digits), a negative piece, or a date before 1980.
 [[nodiscard]] bool parse_date(const char* field, date_value& out);
 
-// parse_date for a caller that needs only the day number.
-[[nodiscard]] bool parse_day_number(const char* field, int32_t& day_number);
+// parse_date for a caller that needs only the day number (inline below:
+// a Calc reads thousands of dates).
+[[nodiscard]] inline bool parse_day_number(const char* field, int32_t& day_number);
 
 // True when the field parses and normalising changed neither day, month nor
 // year: a real calendar day from 1 January 1980 to 31 December 2079.
@@ -67,7 +71,57 @@ inline double whole_below(double v) {
     return t > v ? t - 1.0 : t;
 }
 
+// Per two-digit year of the window: the day number of its 1 January and
+// whether it is a leap year (every fourth year within 1980..2079).
+struct year_start {
+    int32_t first_day;
+    bool leap;
+};
+inline constexpr auto year_starts = [] {
+    std::array<year_start, 100> t{};
+    for (int yy = 0; yy < 100; ++yy) {
+        const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+        t[static_cast<size_t>(yy)] = {365 * (year - 1970) + (year - 1969) / 4, year % 4 == 0};
+    }
+    return t;
+}();
+
+// Days before each month and the month's length, common and leap year.
+inline constexpr int month_starts[2][13] = {
+    {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+inline constexpr int month_lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                             {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+
+// Every field the six-digit reading below does not take.
+[[nodiscard]] bool parse_day_number_by_pieces(const char* field, int32_t& day_number);
+
 } // namespace dates_detail
+
+bool parse_day_number(const char* field, int32_t& day_number) {
+    using namespace dates_detail;
+    // Six digits of a real calendar day, checked and read as one word.
+    uint32_t head;
+    uint16_t tail;
+    std::memcpy(&head, field, 4);
+    std::memcpy(&tail, field + 4, 2);
+    const uint64_t word = head | static_cast<uint64_t>(tail) << 32;
+    constexpr uint64_t zeros = 0x303030303030ull, high = 0xF0F0F0F0F0F0ull;
+    if ((word & high) == zeros && ((word + 0x060606060606ull) & high) == zeros) {
+        // Each pair of digits as one number in the first byte of the pair:
+        // ten times the first digit plus the second, never carrying.
+        const uint64_t d = word - zeros;
+        const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
+        const auto month = static_cast<unsigned>(pairs & 0xff);
+        const auto day = static_cast<int>((pairs >> 16) & 0xff);
+        const year_start y = year_starts[static_cast<size_t>(pairs >> 32)];
+        if (month - 1 < 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
+            day_number = y.first_day + month_starts[y.leap][month] + day - 1;
+            return true;
+        }
+    }
+    return parse_day_number_by_pieces(field, day_number);
+}
 
 // x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
 // Inline: a schedule rounds five figures, one after another.

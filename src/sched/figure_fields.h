@@ -164,6 +164,16 @@ inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negati
         std::memcpy(field, bytes + 8 - W, W);
         return;
     }
+    if (magnitude < 100) { // two digits, every end-day fraction: one pair
+        uint16_t pair;
+        std::memcpy(&pair, &digit_pairs[2 * magnitude], 2);
+        uint64_t text = (every_byte(' ') & ~(0xffffull << 48)) | static_cast<uint64_t>(pair) << 48;
+        if (negative) text = (text & ~(0xffull << 40)) | (static_cast<uint64_t>('-') << 40);
+        char bytes[8];
+        std::memcpy(bytes, &text, 8);
+        std::memcpy(field, bytes + 8 - W, W);
+        return;
+    }
     uint64_t v = (magnitude / 10000) | ((magnitude % 10000) << 32);
     uint64_t q = ((v * 10486) >> 20) & 0x0000007F0000007Full; // each half / 100
     v = q | ((v - q * 100) << 16);

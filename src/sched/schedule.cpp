@@ -246,6 +246,8 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
                   long& fraction_written) {
     const float eff = resource.eff;
     const float rate = resource.rate;
+    const double hours_a_day = day_hours;
+    const int32_t today_number = today.day_number;
 
     const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
     const float est = read_cents_figure(task.est_working_hours);
@@ -273,8 +275,8 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
     }
     remaining = static_cast<float>(to_cents(remaining));
 
-    if (day_hours == 0) return false;
-    const double days = to_cents(remaining / day_hours);
+    if (hours_a_day == 0) return false;
+    const double days = to_cents(remaining / hours_a_day);
     const double total = start.fraction + days;
     if (!std::isfinite(total)) return false;
     const auto whole = static_cast<int64_t>(total);
@@ -285,7 +287,7 @@ bool compute_task(const task_rec& task, const task_start& start, const resource_
     // A task whose entry date holds no date has no age.
     long age = 0;
     int32_t entered = 0;
-    if (parse_day_number(task.date_entered, entered)) age = today.day_number - entered;
+    if (parse_day_number(task.date_entered, entered)) age = today_number - entered;
 
     put_fixed_field(out.adj_hrs_remaining, remaining * 100);
     if (age == 0)

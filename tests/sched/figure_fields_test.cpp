@@ -68,7 +68,8 @@ template <size_t W> void expect_fixed_width_writers_match(const std::vector<doub
 
 TEST(figure_fields, fixed_width_writers_match_the_data_layer) {
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.4, -0.5, -1.5, 99.5, 99.6, 999.5,
-                                  -9.4, -9.6, -99.5, 1e7, -1e7, 123456.5, 1e300, -1e300,
+                                  -9.4, -9.6, -99.5, 10.0, -10.0, 42.0, -42.0, 99.4, -99.4,
+                                  1e7, -1e7, 123456.5, 1e300, -1e300,
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
                                   std::numeric_limits<double>::quiet_NaN()};
