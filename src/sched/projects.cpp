@@ -170,6 +170,12 @@ std::vector<int32_t> project_commit;
 // priority.
 std::vector<uint8_t> priority_late;
 
+// A flag word as set_flag_word writes it: -1 (both bytes 0xFF) or 0.
+void put_flag(char* word, bool set) {
+    const uint16_t v = set ? 0xFFFF : 0;
+    std::memcpy(word, &v, 2);
+}
+
 uint16_t priority_key(const char* p) {
     return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1]));
 }
@@ -189,43 +195,55 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
             field_is_empty(project_table[p].commit_date) ? no_date
                                                          : date_order(project_table[p].commit_date);
 
+    // Taken once: the flags written below are text, which the compiler must
+    // assume may overwrite the tables' own pointers.
+    const outline_entry* const lines = outline_list;
+    const int line_count = outline_count;
+    task_rec* const tasks = task_table;
+    const int32_t* const commits = project_commit.data();
+    const int16_t* const task_project = gathered.task_project.data();
+    const int32_t* const end_days = pass ? pass->end_day.data() : nullptr;
+
     // Each run of task lines from its end, keeping the smallest priority
     // after the line: a task is flagged when its priority is greater.
-    priority_late.assign(static_cast<size_t>(outline_count), 0);
-    for (int i = outline_count - 1; i >= 0;) {
-        if (outline_list[i].kind != outline_kind::task) {
+    priority_late.assign(static_cast<size_t>(line_count), 0);
+    uint8_t* const late_priority = priority_late.data();
+    for (int i = line_count - 1; i >= 0;) {
+        if (lines[i].kind != outline_kind::task) {
             --i;
             continue;
         }
-        uint16_t smallest = priority_key(task_table[outline_list[i].index].priority);
-        for (--i; i >= 0 && outline_list[i].kind == outline_kind::task; --i) {
-            const uint16_t key = priority_key(task_table[outline_list[i].index].priority);
-            priority_late[static_cast<size_t>(i)] = key > smallest ? 1 : 0;
+        uint16_t smallest = priority_key(tasks[lines[i].index].priority);
+        for (--i; i >= 0 && lines[i].kind == outline_kind::task; --i) {
+            const uint16_t key = priority_key(tasks[lines[i].index].priority);
+            late_priority[i] = key > smallest ? 1 : 0;
             if (key < smallest) smallest = key;
         }
     }
 
     // A task listed on more than one line ends with the flags of its last.
-    for (int i = 0; i < outline_count; ++i) {
-        if (outline_list[i].kind != outline_kind::task) continue;
-        const int16_t t = outline_list[i].index;
-        task_rec& task = task_table[t];
+    bool any = false;
+    for (int i = 0; i < line_count; ++i) {
+        if (lines[i].kind != outline_kind::task) continue;
+        const int16_t t = lines[i].index;
+        task_rec& task = tasks[t];
         bool late = false;
-        const int16_t p = gathered.task_project[static_cast<size_t>(t)];
+        const int16_t p = task_project[t];
         const bool own_commit = !field_is_empty(task.commit_date);
         const bool project_commit_known =
-            !field_is_empty(task.project) && p >= 0 && project_commit[static_cast<size_t>(p)] != no_date;
+            p >= 0 && commits[p] != no_date && !field_is_empty(task.project);
         if (own_commit || project_commit_known) {
-            int32_t end = pass ? pass->end_day[static_cast<size_t>(t)] : no_date;
+            int32_t end = end_days ? end_days[t] : no_date;
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
             late = (own_commit && later_than(end, date_order(task.commit_date))) ||
-                   (project_commit_known && later_than(end, project_commit[static_cast<size_t>(p)]));
+                   (project_commit_known && later_than(end, commits[p]));
         }
-        const bool out_of_order = priority_late[static_cast<size_t>(i)] != 0;
-        set_flag_word(task.commit_conflict, late ? -1 : 0);
-        set_flag_word(task.priority_conflict, out_of_order ? -1 : 0);
-        if (late || out_of_order) conflicts_present = -1;
+        const bool out_of_order = late_priority[i] != 0;
+        put_flag(task.commit_conflict, late);
+        put_flag(task.priority_conflict, out_of_order);
+        any = any || late || out_of_order;
     }
+    if (any) conflicts_present = -1;
 }
 
 } // namespace
