@@ -21,6 +21,16 @@ inline constexpr auto digit_pairs = [] {
     return pairs;
 }();
 
+// "0000" to "9999" as words, the first digit the lowest byte, so that a
+// figure is laid out from two of them.
+inline constexpr auto four_digit_texts = [] {
+    std::array<uint32_t, 10000> texts{};
+    for (uint32_t i = 0; i < 10000; ++i)
+        texts[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                   ('0' + i % 10) << 24;
+    return texts;
+}();
+
 // Writes 0..99 as two digits at `at`.
 inline void put_two_digits(char* at, unsigned value) {
     std::memcpy(at, &digit_pairs[2 * value], 2);
@@ -152,7 +162,7 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
 
 // Writes a magnitude below 10^8 right-justified in blanks, with a '-'
 // before it when `negative`, into the last W bytes of an 8-byte word
-// built at once: two halves of four digits, four pairs, eight digits.
+// built at once from two halves of four digits.
 template <size_t W>
 inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
     if (magnitude < 10) { // a single digit, often 0: no digits to lay out
@@ -174,15 +184,15 @@ inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negati
         std::memcpy(field, bytes + 8 - W, W);
         return;
     }
-    uint64_t v = (magnitude / 10000) | ((magnitude % 10000) << 32);
-    uint64_t q = ((v * 10486) >> 20) & 0x0000007F0000007Full; // each half / 100
-    v = q | ((v - q * 100) << 16);
-    q = ((v * 103) >> 10) & 0x000F000F000F000Full; // each pair / 10
-    v = q | ((v - q * 10) << 8);                  // the digits, most significant first
+    // Two halves of four digits from the table, most significant first.
+    const uint64_t high = magnitude / 10000;
+    const uint64_t low = magnitude - high * 10000;
+    const uint64_t digits = four_digit_texts[high] | uint64_t{four_digit_texts[low]} << 32;
     // Leading zeros become blanks, keeping at least the last digit.
+    const uint64_t v = digits ^ every_byte('0'); // each digit's value
     const int zeros = __builtin_ctzll(v | (1ull << 56)) / 8;
     const uint64_t lead = (1ull << (8 * zeros)) - 1;
-    uint64_t text = ((v + every_byte('0')) & ~lead) | (every_byte(' ') & lead);
+    uint64_t text = (digits & ~lead) | (every_byte(' ') & lead);
     if (negative) {
         const int at = 8 * (zeros - 1);
         text = (text & ~(0xffull << at)) | (static_cast<uint64_t>('-') << at);
