@@ -74,10 +74,17 @@ int slot_after(int base_year, const date_value& d) {
     return slot_of(base_year, date_from_day_number(d.day_number + 1));
 }
 
+} // namespace
+
+calendar_detail::working_day_counts calendar_detail::counted_days;
+
+namespace {
+
 // The working days of the calendar counted once, so that an advance by n
 // working days is a lookup instead of a walk over every day: for each slot
 // the number of working days in the slots before it, and the slot of every
-// working day in order. The unused last slot of a common year is never a
+// working day in order (kept in calendar_detail::counted_days for the
+// inline readers). The unused last slot of a common year is never a
 // day. The index keeps a copy of the calendar it was built from and is
 // built again whenever the calendar differs from it.
 class working_day_index {
@@ -87,57 +94,41 @@ class working_day_index {
             return;
         std::memcpy(copy_, slots, calendar_slots);
         base_year_ = base_year;
-        total_ = 0;
+        counts_.total = 0;
         for (int k = 0; k < calendar_years; ++k) {
             const int days = year_length(base_year + k);
             for (int d = 0; d < slots_per_year; ++d) {
                 const int s = k * slots_per_year + d;
-                before_[s] = static_cast<int16_t>(total_);
-                if (d < days && slots[s] != 0) at_[total_++] = static_cast<int16_t>(s);
+                before_[s] = static_cast<int16_t>(counts_.total);
+                if (d < days && slots[s] != 0)
+                    counts_.at[counts_.total++] = static_cast<int16_t>(s);
             }
         }
         for (int s = 0; s < calendar_slots; ++s) {
             const int next = following_slot(base_year, s);
-            after_[s] = static_cast<int16_t>(next < calendar_slots ? before_[next] : total_);
+            counts_.after[s] =
+                static_cast<int16_t>(next < calendar_slots ? before_[next] : counts_.total);
             const date_value d = date_of_slot(base_year, s);
-            format_date(text_[s], d);
-            reads_back_[s] = d.year >= first_date_year && d.year <= last_date_year;
-            day_number_[s] = d.day_number;
+            format_date(counts_.text[s], d);
+            counts_.reads_back[s] = d.year >= first_date_year && d.year <= last_date_year;
+            counts_.day_number[s] = d.day_number;
         }
         built_ = true;
     }
-
-    // The slot of the count-th working day after the day in slot `s` (as
-    // advancing from that day counts them); -1 when the calendar has not
-    // that many.
-    int nth_after(int s, int64_t count) const {
-        const int64_t k = after_[s] + count - 1;
-        return k < total_ ? at_[k] : -1;
-    }
-    const char* text(int s) const { return text_[s]; }
-    bool reads_back(int s) const { return reads_back_[s]; }
-    int32_t day_number(int s) const { return day_number_[s]; }
 
     // The slot of the count-th working day (1 = the first) at or after slot
     // `s`; -1 when the calendar has not that many.
     int nth_from(int s, int64_t count) const {
         const int64_t k = before_[s] + count - 1;
-        return k < total_ ? at_[k] : -1;
+        return k < counts_.total ? counts_.at[k] : -1;
     }
 
   private:
+    calendar_detail::working_day_counts& counts_ = calendar_detail::counted_days;
     bool built_ = false;
     int base_year_ = 0;
-    int total_ = 0;
     uint8_t copy_[calendar_slots]{};
     int16_t before_[calendar_slots]{};
-    int16_t at_[calendar_slots]{};
-    // Per slot: working days before the day after it, the day's MMDDYY text
-    // and whether that text reads back as the same day.
-    int16_t after_[calendar_slots]{};
-    char text_[calendar_slots][6]{};
-    bool reads_back_[calendar_slots]{};
-    int32_t day_number_[calendar_slots]{};
 };
 
 working_day_index working_days;
@@ -237,23 +228,6 @@ bool advance_counted_working_days(date_value& date, int64_t count) {
     if (s < 0) return false;
     date = date_of_slot(calendar_base_year, s);
     return true;
-}
-
-int counted_advance(int slot, int64_t count) {
-    if (count > calendar_slots) return -1;
-    return working_days.nth_after(slot, count);
-}
-
-const char* counted_slot_text(int slot) {
-    return working_days.text(slot);
-}
-
-bool counted_slot_reads_back(int slot) {
-    return working_days.reads_back(slot);
-}
-
-int32_t counted_slot_day_number(int slot) {
-    return working_days.day_number(slot);
 }
 
 date_value date_of_calendar_slot(int slot) {

@@ -67,10 +67,38 @@ void count_working_days();
 // the day in `slot`, -1 when it would leave the calendar; the MMDDYY text of
 // a slot's day and whether that text reads back as the same day (its year
 // lies in the two-digit window).
-int counted_advance(int slot, int64_t count);
-const char* counted_slot_text(int slot);
-bool counted_slot_reads_back(int slot);
-int32_t counted_slot_day_number(int slot);
+namespace calendar_detail {
+
+// The counts count_working_days keeps, read inline by the schedules: the
+// number of working days, the slot of each in order, and per slot the
+// working days before the day after it, the day's MMDDYY text, whether that
+// text reads back as the same day, and its day number.
+struct working_day_counts {
+    int total = 0;
+    int16_t at[calendar_slots]{};
+    int16_t after[calendar_slots]{};
+    char text[calendar_slots][6]{};
+    bool reads_back[calendar_slots]{};
+    int32_t day_number[calendar_slots]{};
+};
+extern working_day_counts counted_days;
+
+} // namespace calendar_detail
+
+inline int counted_advance(int slot, int64_t count) {
+    if (count > calendar_slots) return -1;
+    const int64_t k = calendar_detail::counted_days.after[slot] + count - 1;
+    return k < calendar_detail::counted_days.total ? calendar_detail::counted_days.at[k] : -1;
+}
+inline const char* counted_slot_text(int slot) {
+    return calendar_detail::counted_days.text[slot];
+}
+inline bool counted_slot_reads_back(int slot) {
+    return calendar_detail::counted_days.reads_back[slot];
+}
+inline int32_t counted_slot_day_number(int slot) {
+    return calendar_detail::counted_days.day_number[slot];
+}
 
 // The date of a slot of the calendar.
 date_value date_of_calendar_slot(int slot);
