@@ -196,7 +196,7 @@ struct task_start {
     double fraction;
 };
 
-task_start start_after(const schedule_fields* previous, const label_entry* carried,
+[[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous, const label_entry* carried,
                        const resource_figures& resource) {
     task_start start{today_point, 0.0};
     if (previous) {
@@ -241,9 +241,11 @@ template <size_t W> [[gnu::always_inline]] inline int32_t put_cost(char (&field)
 // hours a day are 1.64 days in single precision, 1.65 in double). Writes
 // the results into `out`, the task's end into `end` and its costs into
 // `costs`; the task record itself is only read.
-bool compute_task(const task_rec& task, const task_start& start, const resource_figures& resource,
-                  schedule_fields& out, day_point& end, task_pass::costs& costs,
-                  long& fraction_written) {
+// Inlined into the pass over every task, where it runs 500 times a Calc.
+[[gnu::always_inline]] inline bool compute_task(const task_rec& task, const task_start& start,
+                                                const resource_figures& resource,
+                                                schedule_fields& out, day_point& end,
+                                                task_pass::costs& costs, long& fraction_written) {
     const float eff = resource.eff;
     const float rate = resource.rate;
     const double hours_a_day = day_hours;
