@@ -217,7 +217,7 @@ struct task_start {
 
 // The end of a schedule `whole` working days after its start; false when it
 // would leave the calendar.
-bool advance(const day_point& from, int64_t whole, day_point& end) {
+[[gnu::always_inline]] inline bool advance(const day_point& from, int64_t whole, day_point& end) {
     end = from;
     if (whole <= 0) return true;
     if (from.slot >= 0) {

@@ -56,6 +56,11 @@ const char* project_label(int16_t p) {
 label_index resources_by_label;
 label_index projects_by_label;
 std::vector<int32_t> fill_at;
+std::vector<uint8_t> no_project;
+struct group_link {
+    int16_t group, resource, task;
+};
+std::vector<group_link> outline_links;
 
 } // namespace
 
@@ -92,27 +97,34 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     for (int t = 0; t < nt; ++t)
         if (owner[t] >= 0) links.tasks[fill_at[owner[t]]++] = static_cast<int16_t>(t);
 
-    for (int t = 0; t < nt; ++t)
+    // Per task its project group, and whether it has no project (first
+    // byte NUL), read while its record is at hand.
+    no_project.resize(static_cast<size_t>(nt));
+    for (int t = 0; t < nt; ++t) {
         owner[t] = projects_by_label.find(task_table[t].project, project_label);
+        no_project[static_cast<size_t>(t)] = task_table[t].project[0] == '\0';
+    }
 
-    // The project groups, filled in outline order by a second counting sort.
+    // The links in outline order, walked once, then sorted by project
+    // group with a counting sort, which keeps that order within a group.
+    outline_links.clear();
+    for (int r = 0; r < nr; ++r) {
+        for_each_task_of(links, r, [&](int16_t t) {
+            const auto resource = static_cast<int16_t>(r);
+            if (owner[t] >= 0) outline_links.push_back({owner[t], resource, t});
+            if (no_project[static_cast<size_t>(t)])
+                outline_links.push_back({static_cast<int16_t>(np), resource, t});
+        });
+    }
     links.linked_start.assign(np + 2, 0);
-    const auto each_link = [&](auto f) {
-        for (int r = 0; r < nr; ++r) {
-            for_each_task_of(links, r, [&](int16_t t) {
-                if (owner[t] >= 0) f(owner[t], r, t);
-                if (task_table[t].project[0] == '\0') f(np, r, t);
-            });
-        }
-    };
-    each_link([&](int g, int, int16_t) { ++links.linked_start[g + 1]; });
+    for (const group_link& l : outline_links)
+        ++links.linked_start[l.group + 1];
     for (int g = 0; g <= np; ++g)
         links.linked_start[g + 1] += links.linked_start[g];
     links.linked.resize(links.linked_start[np + 1]);
     fill_at.assign(links.linked_start.begin(), links.linked_start.begin() + np + 1);
-    each_link([&](int g, int r, int16_t t) {
-        links.linked[fill_at[g]++] = {static_cast<int16_t>(r), t};
-    });
+    for (const group_link& l : outline_links)
+        links.linked[fill_at[l.group]++] = {l.resource, l.task};
 }
 
 void gather_task_projects(task_links& links) {
