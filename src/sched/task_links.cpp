@@ -32,8 +32,10 @@ class label_index {
         }
     }
     int16_t find(const char* key, const char* (*label_of)(int16_t)) const {
-        for (size_t h = hash(key);; h = (h + 1) & (slots_.size() - 1)) {
-            const int16_t at = slots_[h];
+        const int16_t* const slots = slots_.data();
+        const size_t mask = slots_.size() - 1;
+        for (size_t h = hash(key);; h = (h + 1) & mask) {
+            const int16_t at = slots[h];
             if (at < 0) return -1;
             if (std::memcmp(label_of(at), key, 10) == 0) return at;
         }
@@ -107,24 +109,32 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
 
     // The links in outline order, walked once, then sorted by project
     // group with a counting sort, which keeps that order within a group.
-    outline_links.clear();
+    size_t visits = 0; // each task once per resource of its group, at most two links each
+    for (int r = 0; r < nr; ++r) {
+        const int g = links.resource_group[r];
+        visits += static_cast<size_t>(links.group_start[g + 1] - links.group_start[g]);
+    }
+    if (outline_links.size() < 2 * visits) outline_links.resize(2 * visits);
+    group_link* const first = outline_links.data();
+    group_link* last = first;
+    const int16_t* const project_of = owner.data();
+    const uint8_t* const without_project = no_project.data();
     for (int r = 0; r < nr; ++r) {
         for_each_task_of(links, r, [&](int16_t t) {
             const auto resource = static_cast<int16_t>(r);
-            if (owner[t] >= 0) outline_links.push_back({owner[t], resource, t});
-            if (no_project[static_cast<size_t>(t)])
-                outline_links.push_back({static_cast<int16_t>(np), resource, t});
+            if (project_of[t] >= 0) *last++ = {project_of[t], resource, t};
+            if (without_project[t]) *last++ = {static_cast<int16_t>(np), resource, t};
         });
     }
     links.linked_start.assign(np + 2, 0);
-    for (const group_link& l : outline_links)
-        ++links.linked_start[l.group + 1];
+    for (const group_link* l = first; l != last; ++l)
+        ++links.linked_start[l->group + 1];
     for (int g = 0; g <= np; ++g)
         links.linked_start[g + 1] += links.linked_start[g];
     links.linked.resize(links.linked_start[np + 1]);
     fill_at.assign(links.linked_start.begin(), links.linked_start.begin() + np + 1);
-    for (const group_link& l : outline_links)
-        links.linked[fill_at[l.group]++] = {l.resource, l.task};
+    for (const group_link* l = first; l != last; ++l)
+        links.linked[fill_at[l->group]++] = {l->resource, l->task};
 }
 
 void gather_task_projects(task_links& links) {
