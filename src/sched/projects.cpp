@@ -61,8 +61,12 @@ void roll_up(int16_t index, const task_pass* pass) {
     float predicted = 0, incurred = 0, final_cost = 0;
 
     int16_t last = -1;
+    // Taken once: the dates copied below are text, which the compiler must
+    // assume may overwrite the tables' own pointers.
+    const task_rec* const tasks = task_table;
+    const task_pass::costs* const pass_costs = pass ? pass->cost.data() : nullptr;
     for_each_linked(links, group, [&](int16_t, int16_t t) {
-        const task_rec& task = task_table[t];
+        const task_rec& task = tasks[t];
         if (!any) std::memcpy(project.est_start_date, task.est_start, 6);
         last = t;
         any = true;
@@ -76,8 +80,8 @@ void roll_up(int16_t index, const task_pass* pass) {
                 have_latest = true;
             }
         }
-        if (pass) {
-            const task_pass::costs& c = pass->cost[static_cast<size_t>(t)];
+        if (pass_costs) {
+            const task_pass::costs& c = pass_costs[t];
             predicted += static_cast<float>(static_cast<double>(c.predicted) / 100.0);
             incurred += static_cast<float>(static_cast<double>(c.incurred) / 100.0);
             final_cost += static_cast<float>(static_cast<double>(c.final_cost) / 100.0);
@@ -89,7 +93,7 @@ void roll_up(int16_t index, const task_pass* pass) {
     });
 
     // The end date is the last linked task's, whatever the others' are.
-    if (last >= 0) std::memcpy(project.est_end_date, task_table[last].est_end, 6);
+    if (last >= 0) std::memcpy(project.est_end_date, tasks[last].est_end, 6);
     if (any && all_complete && have_latest)
         format_date(project.act_completion_date, latest);
     else
