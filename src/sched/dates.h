@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,8 +66,11 @@ namespace dates_detail {
 // more is already whole; a NaN or an infinity passes through, and so does
 // a zero with its sign.
 inline double whole_below(double v) {
-    constexpr double already_whole = 4503599627370496.0; // 2^52
-    if (!(v > -already_whole && v < already_whole) || v == 0) return v;
+    // One unsigned comparison on the bits of |v|: 0 (a zero) and anything
+    // from 2^52 up, the infinities and NaNs among them, come back as they are.
+    constexpr uint64_t magnitude_bits = 0x7FFFFFFFFFFFFFFFull;
+    constexpr uint64_t already_whole = 0x4330000000000000ull; // the bits of 2^52
+    if ((std::bit_cast<uint64_t>(v) & magnitude_bits) - 1 >= already_whole - 1) return v;
     const double t = static_cast<double>(static_cast<int64_t>(v));
     return t > v ? t - 1.0 : t;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -93,7 +94,12 @@ TEST(dates, to_cents_is_the_floor_formula_to_the_last_bit) {
     // "-0" differs from "0").
     std::mt19937_64 random(7);
     std::vector<double> values = {0.0,   -0.0,  -0.005, -0.0051, 0.004999, 1e17,  -1e17,
-                                  4.5e15, -4.5e15, 123.455, -123.455, 1e-300, -1e-300};
+                                  4.5e15, -4.5e15, 123.455, -123.455, 1e-300, -1e-300,
+                                  // about 2^52 once scaled, where every double is whole
+                                  45035996273704.96, -45035996273704.96, 45035996273704.9,
+                                  -45035996273704.9, 45035996273705.0, 5e-324, -5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
     for (int i = 0; i < 100000; ++i) {
         const double magnitude = std::pow(10.0, static_cast<double>(random() % 12) - 3);
         values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 *
