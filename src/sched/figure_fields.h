@@ -58,6 +58,21 @@ inline double round_half_even(double x) {
     return std::signbit(x) ? -((-x + two_to_52) - two_to_52) : (x + two_to_52) - two_to_52;
 }
 
+// The magnitude a finite `scaled` is written with in a field of W bytes:
+// clamped to what the field holds (one byte less for the '-' when
+// `negative`, the sign of `scaled`), then rounded half to even. Rounding
+// keeps the sign, so the sign of the written figure is that of `scaled`,
+// "-0" included.
+template <size_t W> inline uint64_t clamped_magnitude(double scaled, bool negative) {
+    constexpr double two_to_52 = 4503599627370496.0;
+    constexpr auto most_positive = static_cast<double>(powers_of_ten[W] - 1);
+    constexpr auto most_negative = static_cast<double>(powers_of_ten[W - 1] - 1);
+    const double most = negative ? most_negative : most_positive;
+    const double a = std::fabs(scaled);
+    const double magnitude = a < most ? a : most;
+    return static_cast<uint64_t>((magnitude + two_to_52) - two_to_52);
+}
+
 // Writes a magnitude that fits (with its sign) right-justified in blanks,
 // built in a word of blanks and copied in at the field's fixed width.
 template <size_t W>
@@ -233,14 +248,9 @@ template <size_t W>
         put_fixed_field(std::span<char>(field, W), scaled);
         return;
     }
-    const auto hi = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
-    const auto lo = -static_cast<double>(figure_detail::powers_of_ten[W - 1] - 1);
-    if (scaled > hi) scaled = hi;
-    if (scaled < lo) scaled = lo;
-    // Clamped, the rounded value always fits, "-0" included.
-    const double rounded = figure_detail::round_half_even(scaled);
-    figure_detail::put_magnitude_word(field, static_cast<uint64_t>(std::fabs(rounded)),
-                                      std::signbit(rounded));
+    const bool negative = std::signbit(scaled);
+    figure_detail::put_magnitude_word(field, figure_detail::clamped_magnitude<W>(scaled, negative),
+                                      negative);
 }
 
 // put_fixed_field that also returns the value as the field now reads back.
@@ -251,14 +261,10 @@ template <size_t W>
         put_fixed_field(std::span<char>(field, W), scaled);
         return figure_detail::read_figure_at(field, W);
     }
-    const auto hi = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
-    const auto lo = -static_cast<double>(figure_detail::powers_of_ten[W - 1] - 1);
-    if (scaled > hi) scaled = hi;
-    if (scaled < lo) scaled = lo;
-    const double rounded = figure_detail::round_half_even(scaled);
-    const auto magnitude = static_cast<uint64_t>(std::fabs(rounded));
-    figure_detail::put_magnitude_word(field, magnitude, std::signbit(rounded));
-    return std::signbit(rounded) ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    const bool negative = std::signbit(scaled);
+    const uint64_t magnitude = figure_detail::clamped_magnitude<W>(scaled, negative);
+    figure_detail::put_magnitude_word(field, magnitude, negative);
+    return negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
 }
 
 template <size_t W> inline void put_integer_field(char (&field)[W], long value) {
