@@ -541,7 +541,10 @@ void restore_in_place(safe_write_handle& handle) {
 bool put_back_interrupted_in_place(const std::string& target) {
     const std::string copy = old_copy_name_for(target);
     int copy_fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (copy_fd < 0) return errno == ENOENT;
+    // No copy, or a symbolic link under its name (ELOOP): QUARN never makes
+    // one, so there is nothing to put back, as for anything else that is
+    // not a plain file.
+    if (copy_fd < 0) return errno == ENOENT || errno == ELOOP;
     bool done = true;
     struct stat st;
     if (::fstat(copy_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
