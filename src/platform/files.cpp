@@ -153,6 +153,12 @@ bool is_regular(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Nothing at all under the name, not even a dangling link.
+bool is_missing(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 // Follows symbolic links (a bounded number of hops) to the file they name,
 // which may not exist yet.
 std::string follow_links(std::string path) {
@@ -559,6 +565,12 @@ bool put_back_interrupted_in_place(const std::string& target) {
                ::ftruncate(target_fd, static_cast<off_t>(copied)) == 0 && ::fsync(target_fd) == 0;
         close_quietly(target_fd);
         if (done) ::unlink(copy.c_str());
+    } else if (same_inode(copy_fd, copy) && is_missing(target)) {
+        // The file was removed since: the copy becomes the file again. Left
+        // where it was, it would be put back over whatever file is next
+        // saved under the name.
+        done = ::rename(copy.c_str(), target.c_str()) == 0;
+        if (done) (void)fsync_directory_of(target);
     }
     close_quietly(copy_fd);
     return done;

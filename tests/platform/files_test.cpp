@@ -430,6 +430,32 @@ TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
     close(held);
 }
 
+// The copy of a save in place that was stopped, found after its file was
+// removed: the old contents come back under the file's name, and a file
+// saved under the name afterwards is never overwritten by them.
+TEST_F(Files, AnOldCopyWhoseFileIsGoneComesBackUnderItsNameAndNeverOverALaterFile) {
+    const std::string path = dir + "/PLAN.TSK";
+    const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
+    const std::string old_contents = "the old contents, complete";
+    for (bool read_first : {true, false}) {
+        SCOPED_TRACE(read_first ? "read, then saved" : "saved at once");
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        write_plain(copy, old_contents);
+        int err = 0;
+        std::string read_back;
+        if (read_first) {
+            ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok) << strerror(err);
+            EXPECT_EQ(read_back, old_contents);
+        }
+        ASSERT_EQ(write_file_safely(path, "saved", 5, err), file_ok) << strerror(err);
+        read_back.clear();
+        ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok) << strerror(err);
+        EXPECT_EQ(read_back, "saved");
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PLAN.TSK"}));
+    }
+}
+
 TEST_F(Files, WhatIsNotAPlainFileUnderTheOldCopyNameIsLeftAloneAndStopsNothing) {
     const std::string path = dir + "/PLAN.TSK";
     const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
