@@ -195,13 +195,19 @@ struct batch_run {
     }
 
     // DTSTAMP is now, or SOURCE_DATE_EPOCH when that is set (for output
-    // that is the same from one run to the next).
+    // that is the same from one run to the next). A value whose date falls
+    // outside the years 1 to 9999 has no DTSTAMP form (and the largest
+    // would overflow the day count), so it counts as not set.
     static int64_t stamp_time() {
+        constexpr long long first_second = -62135596800LL; // 0001-01-01T00:00:00Z
+        constexpr long long last_second = 253402300799LL;  // 9999-12-31T23:59:59Z
         if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
             char* end = nullptr;
             errno = 0;
             const long long value = std::strtoll(epoch, &end, 10);
-            if (errno == 0 && end != epoch && *end == '\0') return value;
+            if (errno == 0 && end != epoch && *end == '\0' && value >= first_second &&
+                value <= last_second)
+                return value;
         }
         return static_cast<int64_t>(clock_now());
     }

@@ -56,15 +56,6 @@ bool schedule_task_shown(int16_t index) {
     return false;
 }
 
-bool rebuild_calendar_and_recalc_tasks() {
-    build_working_calendar();
-    if (window_depth() > 0) pop_window();
-    show_recalc_status("Recalculating Tasks...");
-    const bool scheduled = recalc_all_tasks();
-    pop_window();
-    return scheduled;
-}
-
 void recalc_all_projects_shown() {
     show_recalc_status("Recalculating Projects...");
     recalc_all_projects();

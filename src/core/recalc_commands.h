@@ -20,13 +20,6 @@ void report_schedule_failure();
 [[nodiscard]] bool recalc_resource_group_shown(int16_t resource);
 [[nodiscard]] bool schedule_task_shown(int16_t index);
 
-// For the commands that redraw the outline before they show a failure
-// (Calc, Update resources): the working calendar is rebuilt, the window on
-// top (the menu the command came from) is closed, and every task is
-// recalculated behind "Recalculating Tasks..."; a failure is left for the
-// caller to show with report_schedule_failure once it has redrawn.
-[[nodiscard]] bool rebuild_calendar_and_recalc_tasks();
-
 // recalc_all_projects behind "Recalculating Projects...".
 void recalc_all_projects_shown();
 

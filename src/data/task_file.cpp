@@ -161,9 +161,19 @@ file_outcome save_task_file() {
     std::string image = task_file_image();
     if (result == file_ok)
         result = safe_write_bytes(handle, image.data(), image.size(), error_number);
+    // What this save puts on disk is the written file as it is before it
+    // goes into place, with the hash of the bytes written: read back from
+    // the name afterwards, a write by another program in that moment would
+    // pass for this save's, and the next save would overwrite it unasked.
+    disk_identity written;
+    if (result == file_ok) {
+        written = metadata_of_descriptor(handle.fd);
+        written.size = static_cast<int64_t>(image.size());
+        written.hash = bytes_hash(image.data(), image.size());
+    }
     if (result == file_ok) result = finish_safe_write(handle, error_number);
     if (result != file_ok) return failure(file_status::failed, msg_write_error, error_number);
-    remember_task_file_on_disk(identity_of_path(task_file_path));
+    remember_task_file_on_disk(written);
     return {};
 }
 

@@ -23,7 +23,8 @@ void take_metadata(const struct stat& st, disk_identity& identity) {
     identity.device = static_cast<uint64_t>(st.st_dev);
     identity.inode = static_cast<uint64_t>(st.st_ino);
     identity.size = static_cast<int64_t>(st.st_size);
-    identity.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity.mtime_seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    identity.mtime_nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
 }
 
 } // namespace
@@ -126,5 +127,5 @@ bool same_contents(const disk_identity& a, const disk_identity& b) {
 
 bool same_metadata(const disk_identity& a, const disk_identity& b) {
     return a.known == b.known && a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.mtime_ns == b.mtime_ns;
+           a.mtime_seconds == b.mtime_seconds && a.mtime_nanoseconds == b.mtime_nanoseconds;
 }

@@ -13,7 +13,10 @@ struct disk_identity {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
-    int64_t mtime_ns = 0;
+    // The modification time, kept as the system gives it: in nanoseconds
+    // alone it would overflow for a time after 2262.
+    int64_t mtime_seconds = 0;
+    int64_t mtime_nanoseconds = 0;
     uint64_t hash = 0;
 };
 

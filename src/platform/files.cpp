@@ -153,6 +153,12 @@ bool is_regular(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Nothing at all under the name, not even a dangling link.
+bool is_missing(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 // Follows symbolic links (a bounded number of hops) to the file they name,
 // which may not exist yet.
 std::string follow_links(std::string path) {
@@ -541,7 +547,10 @@ void restore_in_place(safe_write_handle& handle) {
 bool put_back_interrupted_in_place(const std::string& target) {
     const std::string copy = old_copy_name_for(target);
     int copy_fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (copy_fd < 0) return errno == ENOENT;
+    // No copy, or a symbolic link under its name (ELOOP): QUARN never makes
+    // one, so there is nothing to put back, as for anything else that is
+    // not a plain file.
+    if (copy_fd < 0) return errno == ENOENT || errno == ELOOP;
     bool done = true;
     struct stat st;
     if (::fstat(copy_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -556,6 +565,12 @@ bool put_back_interrupted_in_place(const std::string& target) {
                ::ftruncate(target_fd, static_cast<off_t>(copied)) == 0 && ::fsync(target_fd) == 0;
         close_quietly(target_fd);
         if (done) ::unlink(copy.c_str());
+    } else if (same_inode(copy_fd, copy) && is_missing(target)) {
+        // The file was removed since: the copy becomes the file again. Left
+        // where it was, it would be put back over whatever file is next
+        // saved under the name.
+        done = ::rename(copy.c_str(), target.c_str()) == 0;
+        if (done) (void)fsync_directory_of(target);
     }
     close_quietly(copy_fd);
     return done;

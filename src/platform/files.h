@@ -86,7 +86,8 @@ file_result list_directory(const std::string& directory, const char* extension,
 // "." + name + old_copy_suffix. A save in place killed while writing can
 // leave a part of the new contents in the file; the next open of the file
 // for reading or writing finds that copy unlocked, puts the old contents
-// back and removes it, so QUARN always reads the old or the new file.
+// back and removes it, so QUARN always reads the old or the new file (a
+// file removed since gets the copy back under its name).
 constexpr const char temporary_suffix[] = ".quarn-save";
 constexpr const char old_copy_suffix[] = ".quarn-old";
 struct safe_write_handle {

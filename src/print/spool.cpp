@@ -38,7 +38,6 @@ struct print_job {
     // Read from the buffer but not yet taken by the port.
     std::vector<char> pending;
     size_t pending_at = 0;
-    long long sent = 0;
 };
 print_job job;
 
@@ -86,7 +85,6 @@ file_outcome start_print_job() {
     job.kind = printer_device == 0 ? port_kind::parallel : port_kind::serial;
     job.port = port_path(job.kind, printer_port);
     job.parameters = serial_parameter_byte(driver);
-    job.sent = 0;
     spool_active = -1;
     return {};
 }
@@ -119,7 +117,6 @@ file_outcome spool_step() {
             return {};
         }
         job.pending_at += static_cast<size_t>(n);
-        job.sent += n;
         handed += static_cast<size_t>(n);
     }
     return {};
@@ -137,8 +134,4 @@ int spool_wait_ms() {
 
 int spool_wait_fd() {
     return spool_active == -1 && job.port_full ? job.fd : -1;
-}
-
-long long spool_bytes_sent() {
-    return job.sent;
 }

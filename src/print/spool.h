@@ -54,7 +54,3 @@ void cancel_print_job();
 int spool_wait_ms();
 // The port's descriptor while it is full, else -1.
 int spool_wait_fd();
-
-// Bytes of the current job handed to the port so far (for tests and
-// benchmarks).
-long long spool_bytes_sent();

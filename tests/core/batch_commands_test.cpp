@@ -211,6 +211,30 @@ TEST_F(Batch, ICalendarReadsBackStrictlyWithStableUids) {
         EXPECT_EQ(after.children[i].one("UID", error), uids[i]);
 }
 
+TEST_F(Batch, ASourceDateEpochOutsideTheCalendarStampsTheExportWithTheClock) {
+    write_plan();
+    // A DTSTAMP is eight date digits, T, six time digits and Z; a date
+    // before year 1 or after 9999 has none, and the largest values would
+    // overflow the day count.
+    auto stamp_of = [this](const char* epoch) {
+        process_result p = quarn({"--export=ical", "SMALL"}, {{"SOURCE_DATE_EPOCH", epoch}});
+        EXPECT_EQ(p.status, 0) << p.err;
+        const size_t at = p.out.find("DTSTAMP:");
+        return at == std::string::npos ? std::string() : p.out.substr(at + 8, p.out.find('\r', at) - at - 8);
+    };
+    const std::string now = stamp_of("not a number");
+    ASSERT_EQ(now.size(), 16u) << now;
+    EXPECT_EQ(stamp_of("253402300799"), "99991231T235959Z");
+    EXPECT_EQ(stamp_of("-62135596800"), "00010101T000000Z");
+    for (const char* outside : {"253402300800", "-62135596801", "99999999999999",
+                                "9223372036854775807", "-9223372036854775808"}) {
+        SCOPED_TRACE(outside);
+        const std::string stamp = stamp_of(outside);
+        ASSERT_EQ(stamp.size(), 16u) << stamp;
+        EXPECT_EQ(stamp.substr(0, 4), now.substr(0, 4)) << "the clock's year";
+    }
+}
+
 TEST_F(Batch, ExitStatusesAndMessages) {
     write_plan();
     task_fixture clean;

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "harness/screen_test.h"
 #include "harness/task_fixture.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "screen/form_model.h"
 #include "screen/screen_state.h"
@@ -101,6 +103,37 @@ TEST_F(FileWatch, TheExitPromptsSaveAsksTooAndYesSavesAndQuits) {
     keys({'Y', f2});
     EXPECT_EQ(read_file("PLAN.TSK"), task_file_image());
     EXPECT_TRUE(quit());
+}
+
+// Another program writing the file in the moment after a save has put it
+// in place: what QUARN keeps as the saved file is what it wrote, so the
+// next save still asks.
+TEST_F(FileWatch, AWriteJustAfterASaveIsNotTakenForTheSavedFile) {
+    load_plan();
+    static int fsyncs;
+    static std::string other;
+    static std::string path;
+    fsyncs = 0;
+    other = other_bytes();
+    path = dir() + "/PLAN.TSK";
+    // A plain save flushes the new file, renames it into place, then
+    // flushes the directory: the second flush comes after the rename.
+    set_file_call_hook([](file_call call) {
+        if (call != file_call::fsync || ++fsyncs != 2) return;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(other.data(), static_cast<std::streamsize>(other.size()));
+    });
+    file_changed = -1;
+    keys({f4});
+    set_file_call_hook(nullptr);
+    ASSERT_GE(fsyncs, 2);
+    ASSERT_EQ(read_file("PLAN.TSK"), other_bytes()) << "written over just after the save";
+    EXPECT_FALSE(screen_contains(box_text)) << dump();
+
+    file_changed = -1;
+    keys({f4});
+    EXPECT_TRUE(screen_contains(box_text)) << dump();
+    EXPECT_EQ(read_file("PLAN.TSK"), other_bytes());
 }
 
 TEST_F(FileWatch, ASecondQuarnOnTheFileIsToldWhoHasItAndGoesOn) {

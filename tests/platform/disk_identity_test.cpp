@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -100,6 +102,26 @@ TEST(DiskIdentity, TheDescriptorsOffsetIsLeftWhereItWas) {
     ASSERT_EQ(::read(fd, &next, 1), 1);
     EXPECT_EQ(next, '3') << "a load reading on from here is not disturbed";
     ::close(fd);
+}
+
+// Modification times far in the future (a clock set wrong, a touch with a
+// typing slip) are told apart to the nanosecond, and taking them in
+// does not overflow.
+TEST(DiskIdentity, FarModificationTimesAreKeptExactly) {
+    const std::string dir = make_test_dir("disk_identity_far_times");
+    const std::string path = dir + "/PLAN.TSK";
+    write_plain(path, "plan");
+    for (time_t seconds : {time_t{10413792000} /* 2300 */, time_t{13569465600} /* 2400 */}) {
+        SCOPED_TRACE(seconds);
+        const timespec times[2] = {{seconds, 5}, {seconds, 5}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        const disk_identity at = identity_of_path(path);
+        ASSERT_TRUE(at.known);
+        EXPECT_TRUE(same_metadata(at, identity_of_path(path)));
+        const timespec later[2] = {{seconds, 6}, {seconds, 6}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        EXPECT_FALSE(same_metadata(at, identity_of_path(path))) << "one nanosecond later";
+    }
 }
 
 } // namespace

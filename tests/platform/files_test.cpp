@@ -430,6 +430,64 @@ TEST_F(Files, AnInterruptedSaveInPlaceIsPutBackWhenTheFileIsNextOpened) {
     close(held);
 }
 
+// The copy of a save in place that was stopped, found after its file was
+// removed: the old contents come back under the file's name, and a file
+// saved under the name afterwards is never overwritten by them.
+TEST_F(Files, AnOldCopyWhoseFileIsGoneComesBackUnderItsNameAndNeverOverALaterFile) {
+    const std::string path = dir + "/PLAN.TSK";
+    const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
+    const std::string old_contents = "the old contents, complete";
+    for (bool read_first : {true, false}) {
+        SCOPED_TRACE(read_first ? "read, then saved" : "saved at once");
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        write_plain(copy, old_contents);
+        int err = 0;
+        std::string read_back;
+        if (read_first) {
+            ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok) << strerror(err);
+            EXPECT_EQ(read_back, old_contents);
+        }
+        ASSERT_EQ(write_file_safely(path, "saved", 5, err), file_ok) << strerror(err);
+        read_back.clear();
+        ASSERT_EQ(read_file(path, read_back, 1000, err), file_ok) << strerror(err);
+        EXPECT_EQ(read_back, "saved");
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"PLAN.TSK"}));
+    }
+}
+
+TEST_F(Files, WhatIsNotAPlainFileUnderTheOldCopyNameIsLeftAloneAndStopsNothing) {
+    const std::string path = dir + "/PLAN.TSK";
+    const std::string copy = dir + "/.PLAN.TSK" + old_copy_suffix;
+    const std::string elsewhere = dir + "/ELSEWHERE";
+    struct row {
+        const char* what;
+        void (*make)(const std::string& copy, const std::string& elsewhere);
+    } rows[] = {
+        {"a link to a file",
+         [](const std::string& c, const std::string& e) { fs::create_symlink(e, c); }},
+        {"a dangling link",
+         [](const std::string& c, const std::string&) { fs::create_symlink("NOWHERE", c); }},
+        {"a directory", [](const std::string& c, const std::string&) { fs::create_directory(c); }},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        write_plain(path, "the file");
+        write_plain(elsewhere, "not QUARN's");
+        r.make(copy, elsewhere);
+        int err = 0;
+        std::string read_back;
+        EXPECT_EQ(read_file(path, read_back, 1000, err), file_ok) << strerror(err);
+        EXPECT_EQ(read_back, "the file");
+        EXPECT_EQ(write_file_safely(path, "saved", 5, err), file_ok) << strerror(err);
+        EXPECT_EQ(read_plain(path), "saved");
+        EXPECT_EQ(read_plain(elsewhere), "not QUARN's");
+        std::error_code ignored;
+        EXPECT_TRUE(fs::is_symlink(copy) || fs::is_directory(copy)) << "left where it was";
+        fs::remove(copy, ignored);
+    }
+}
+
 // Saves killed at every file call, and at random moments by SIGKILL, leave
 // the old or the new file, never a part of one, and at most one temporary
 // file, which the next save removes.
