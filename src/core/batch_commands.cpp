@@ -10,6 +10,7 @@
 
 #include "core/recalc_commands.h"
 #include "core/schedule_export.h"
+#include "data/driver_file.h"
 #include "data/config_file.h"
 #include "data/fields.h"
 #include "data/tables.h"
@@ -145,23 +146,6 @@ struct batch_run {
         return -1;
     }
 
-    // The PRINTER OPTIONS the Print commands start from: the loaded
-    // driver's.
-    static print_options options_from_driver() {
-        print_options options{};
-        std::memcpy(options.out_device, driver.out_device, sizeof options.out_device);
-        std::memcpy(options.port, driver.port, sizeof options.port);
-        std::memcpy(options.out_name, driver.out_name, sizeof options.out_name);
-        std::memcpy(options.lines_per_page, driver.lines_per_page, sizeof options.lines_per_page);
-        constexpr std::size_t rest =
-            offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
-        static_assert(rest == sizeof(print_options) - offsetof(print_options, left_margin));
-        std::memcpy(reinterpret_cast<char*>(&options) + offsetof(print_options, left_margin),
-                    reinterpret_cast<const char*>(&driver) + offsetof(driver_rec, left_margin),
-                    rest);
-        return options;
-    }
-
     int report() {
         int status = load();
         if (status != exit_done) return status;
@@ -190,7 +174,7 @@ struct batch_run {
             }
             break;
         }
-        (void)generate_report(request, options_from_driver(), out);
+        (void)generate_report(request, print_options_of(driver), out);
         return exit_done;
     }
 

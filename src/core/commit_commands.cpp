@@ -139,15 +139,21 @@ void commit_add_resource() {
     redraw_outline();
 }
 
+// Gives every task that names the record's old label the new one (the
+// task's resource or project field); true when the label changed.
+bool carry_label_to_tasks(char (task_rec::*task_label)[label_width], const char* old_label,
+                          const char* new_label) {
+    if (same_label_bytes(new_label, old_label)) return false;
+    for (int t = 0; t < task_count; ++t)
+        if (same_label_bytes(task_table[t].*task_label, old_label))
+            std::memcpy(task_table[t].*task_label, new_label, label_width);
+    return true;
+}
+
 void commit_edit_resource() {
     resource_rec& resource = resource_table[current_resource];
-    const char* new_label = edit_buffer + offsetof(resource_rec, label);
-    if (!same_label_bytes(new_label, resource.label)) {
-        for (int t = 0; t < task_count; ++t)
-            if (same_label_bytes(task_table[t].resource, resource.label))
-                std::memcpy(task_table[t].resource, new_label, label_width);
-    }
-    const bool renamed = !same_label_bytes(new_label, resource.label);
+    const bool renamed = carry_label_to_tasks(&task_rec::resource, resource.label,
+                                              edit_buffer + offsetof(resource_rec, label));
     resource_totals(edit_buffer);
     std::memcpy(&resource, edit_buffer, sizeof resource);
     // A file can hold two resources with one label, each listing the
@@ -258,13 +264,8 @@ void commit_add_project() {
 
 void commit_edit_project() {
     project_rec& project = project_table[current_project];
-    const char* new_label = edit_buffer + offsetof(project_rec, label);
-    if (!same_label_bytes(new_label, project.label)) {
-        for (int t = 0; t < task_count; ++t)
-            if (same_label_bytes(task_table[t].project, project.label))
-                std::memcpy(task_table[t].project, new_label, label_width);
-    }
-    const bool renamed = !same_label_bytes(new_label, project.label);
+    const bool renamed = carry_label_to_tasks(&task_rec::project, project.label,
+                                              edit_buffer + offsetof(project_rec, label));
     std::memcpy(&project, edit_buffer, sizeof project);
     // As for resources: with two projects of one label the renamed tasks
     // leave the other one's group in the project outline.
@@ -279,14 +280,7 @@ void commit_edit_project() {
 // and the field keeps its hours.
 void commit_add_subtract_hours() {
     const long added = read_integer_field(std::span<const char>(edit_buffer, hours_field_width));
-    field_table = saved_form_state.field_table;
-    current_field = saved_form_state.current_field;
-    cursor_pos = saved_form_state.cursor_pos;
-    cursor_column = saved_form_state.cursor_column;
-    field_count = saved_form_state.field_count;
-    form_id = saved_form_state.form_id;
-    field_offset = saved_form_state.field_offset;
-    std::memcpy(edit_buffer, saved_field_bytes, saved_field_size);
+    restore_task_form_position();
 
     char* hours = edit_buffer + field_offset_of(current_field);
     const long sum = read_integer_field(std::span<const char>(hours, hours_field_width)) + added;

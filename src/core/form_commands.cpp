@@ -29,20 +29,10 @@ template <typename Record> const char* bytes_of(const Record& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-// The PRINTER OPTIONS form starts from the loaded driver: the output
-// device, port, file name and page length, then its margins to its pitches.
+// The PRINTER OPTIONS form starts from the loaded driver's options.
 void open_print_options(int16_t kind) {
     report_kind = kind;
-    print_options options{};
-    std::memcpy(options.out_device, driver.out_device, sizeof options.out_device);
-    std::memcpy(options.port, driver.port, sizeof options.port);
-    std::memcpy(options.out_name, driver.out_name, sizeof options.out_name);
-    std::memcpy(options.lines_per_page, driver.lines_per_page, sizeof options.lines_per_page);
-    constexpr std::size_t rest =
-        offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
-    static_assert(rest == sizeof(print_options) - offsetof(print_options, left_margin));
-    std::memcpy(reinterpret_cast<char*>(&options) + offsetof(print_options, left_margin),
-                bytes_of(driver) + offsetof(driver_rec, left_margin), rest);
+    const print_options options = print_options_of(driver);
     open_form(form_printer_options, &options, sizeof options);
     // Unlike the other forms this one enters its first field at once, so
     // the output device table is open from the start.
@@ -254,6 +244,17 @@ void open_exit_form() {
     open_form(form_exit, &answer, 1);
 }
 
+void restore_task_form_position() {
+    field_table = saved_form_state.field_table;
+    current_field = saved_form_state.current_field;
+    cursor_pos = saved_form_state.cursor_pos;
+    cursor_column = saved_form_state.cursor_column;
+    field_count = saved_form_state.field_count;
+    form_id = saved_form_state.form_id;
+    field_offset = saved_form_state.field_offset;
+    std::memcpy(edit_buffer, saved_field_bytes, saved_field_size);
+}
+
 void cmd_add_subtract_hours() {
     saved_form_state = form_position{field_table, current_field, cursor_pos,  cursor_column,
                                      field_count, form_id,       field_offset};
@@ -269,14 +270,7 @@ void cmd_escape() {
     }
     if (form_id == form_add_subtract_hours) {
         // Back to the task edit form as it was, with its own first bytes.
-        field_table = saved_form_state.field_table;
-        current_field = saved_form_state.current_field;
-        cursor_pos = saved_form_state.cursor_pos;
-        cursor_column = saved_form_state.cursor_column;
-        field_count = saved_form_state.field_count;
-        form_id = saved_form_state.form_id;
-        field_offset = saved_form_state.field_offset;
-        std::memcpy(edit_buffer, saved_field_bytes, saved_field_size);
+        restore_task_form_position();
         pop_window();
         screen_id = screen_form;
         enter_field(field_arrival::other);

@@ -47,5 +47,7 @@ void cmd_select_popup();
 void open_exit_form();
 // '+' or '-' in an hours field of the task edit form.
 void cmd_add_subtract_hours();
+// Puts the task edit form back as ADD/SUBTRACT HOURS found it.
+void restore_task_form_position();
 // Esc in a form, a choice list over it, or a pop-up list.
 void cmd_escape();

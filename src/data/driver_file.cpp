@@ -1,6 +1,7 @@
 #include "data/driver_file.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,4 +54,19 @@ file_outcome write_driver() {
     if (write_file_safely(name, &driver, sizeof driver, error_number) != file_ok)
         return {file_status::failed, "Error writing printer driver file", error_number};
     return {};
+}
+
+print_options print_options_of(const driver_rec& drv) {
+    print_options options{};
+    std::memcpy(options.out_device, drv.out_device, sizeof options.out_device);
+    std::memcpy(options.port, drv.port, sizeof options.port);
+    std::memcpy(options.out_name, drv.out_name, sizeof options.out_name);
+    std::memcpy(options.lines_per_page, drv.lines_per_page, sizeof options.lines_per_page);
+    // The margins to the pitches lie in the same order in both records.
+    constexpr std::size_t rest =
+        offsetof(driver_rec, code_initialize) - offsetof(driver_rec, left_margin);
+    static_assert(rest == sizeof(print_options) - offsetof(print_options, left_margin));
+    std::memcpy(reinterpret_cast<char*>(&options) + offsetof(print_options, left_margin),
+                reinterpret_cast<const char*>(&drv) + offsetof(driver_rec, left_margin), rest);
+    return options;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/file_outcome.h"
+#include "data/records.h"
 
 // Fills the shared file list with the base names of the current directory's
 // .DRV files (extension matched ignoring case), sorted by byte value; the
@@ -25,3 +26,7 @@ file_outcome read_driver(const std::string& directory = "");
 // file is then untouched). A name that is empty or holds a '/' is refused:
 // a driver always lives in the current directory.
 file_outcome write_driver();
+
+// The PRINTER OPTIONS a report starts from: the driver's output device,
+// port, file name and page length, then its margins to its pitches.
+print_options print_options_of(const driver_rec& drv);

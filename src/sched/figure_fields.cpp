@@ -71,7 +71,7 @@ void put_integer_field(std::span<char> field, long value) {
 }
 
 long read_figure(std::span<const char> field) {
-    return figure_detail::read_figure_at(field.data(), field.size());
+    return read_integer_field(field);
 }
 
 long read_short_field(std::span<const char> field) {

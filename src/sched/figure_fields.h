@@ -11,6 +11,8 @@
 #include <cstring>
 #include <span>
 
+#include "data/fields.h"
+
 // "00" to "99", so that digits are written two at a time.
 inline constexpr auto digit_pairs = [] {
     std::array<char, 200> pairs{};
@@ -71,28 +73,6 @@ template <size_t W> inline uint64_t clamped_magnitude(double scaled, bool negati
     const double a = std::fabs(scaled);
     const double magnitude = a < most ? a : most;
     return static_cast<uint64_t>((magnitude + two_to_52) - two_to_52);
-}
-
-// Writes a magnitude that fits (with its sign) right-justified in blanks,
-// built in a word of blanks and copied in at the field's fixed width.
-template <size_t W>
-inline void put_magnitude(char (&field)[W], unsigned long magnitude, bool negative) {
-    char text[8];
-    std::memcpy(text, "        ", 8);
-    char* at = text + 8;
-    while (magnitude >= 100) {
-        at -= 2;
-        put_two_digits(at, static_cast<unsigned>(magnitude % 100));
-        magnitude /= 100;
-    }
-    if (magnitude >= 10) {
-        at -= 2;
-        put_two_digits(at, static_cast<unsigned>(magnitude));
-    } else {
-        *--at = static_cast<char>('0' + magnitude);
-    }
-    if (negative) *--at = '-';
-    std::memcpy(field, text + 8 - W, W);
 }
 
 // The bytes of a field of up to 8 bytes as one word, the first byte lowest.
@@ -217,24 +197,6 @@ inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negati
     std::memcpy(field, bytes + 8 - W, W);
 }
 
-inline long read_figure_at(const char* field, size_t n) {
-    // NUL ends the text; blanks and tabs before the number, then a sign.
-    size_t i = 0;
-    while (i < n && (field[i] == ' ' || field[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < n && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    while (i < n && field[i] >= '0' && field[i] <= '9') {
-        value = value * 10 + (field[i] - '0');
-        ++i;
-    }
-    return negative ? -value : value;
-}
-
 } // namespace figure_detail
 
 // The same writers and reader for a record's field of a width known when
@@ -259,7 +221,7 @@ template <size_t W>
     static_assert(W >= 2 && W <= 7);
     if (!std::isfinite(scaled)) {
         put_fixed_field(std::span<char>(field, W), scaled);
-        return figure_detail::read_figure_at(field, W);
+        return read_integer_field(field);
     }
     const bool negative = std::signbit(scaled);
     const uint64_t magnitude = figure_detail::clamped_magnitude<W>(scaled, negative);
@@ -280,7 +242,7 @@ template <size_t W> inline void put_integer_field(char (&field)[W], long value) 
 template <size_t W> inline long read_figure(const char (&field)[W]) {
     long value;
     if (figure_detail::read_plain_figure(field, value)) return value;
-    return figure_detail::read_figure_at(field, W);
+    return read_integer_field(field);
 }
 
 // A figure with two implied decimals (hours, rates, costs), carried in
