@@ -323,11 +323,7 @@ void commit_load_file() {
     if (load_task_file_shown() != file_status::done) return;
     close_windows_to_outline(); // the form and the "Loading file..." box
     draw_title_line();
-    build_working_calendar();
-    if (config.auto_update[0] == 'Y')
-        update_resources();
-    else
-        draw_outline(outline_top, true);
+    show_loaded_schedule();
     draw_counters();
     draw_conflict_word();
     draw_calc_word();

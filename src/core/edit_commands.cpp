@@ -183,14 +183,7 @@ void cmd_copy_task() {
         error_box("Must highlight task to be copied");
         return;
     }
-    if (task_count >= task_capacity) {
-        error_box("Task list full");
-        return;
-    }
-    if (resource_count == 0) {
-        error_box("At least one Resource must be added first");
-        return;
-    }
+    if (!room_for_new_task()) return;
     const task_rec& source = task_table[current_task];
     add_task_form fresh{};
     std::memcpy(fresh.bytes, &source, offsetof(task_rec, act_working_hours));

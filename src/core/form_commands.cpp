@@ -123,15 +123,20 @@ void open_edit_form(int16_t form) {
     }
 }
 
-void cmd_add_task() {
+bool room_for_new_task() {
     if (task_count >= task_capacity) {
         error_box("Task list full");
-        return;
+        return false;
     }
     if (resource_count == 0) {
         error_box("At least one Resource must be added first");
-        return;
+        return false;
     }
+    return true;
+}
+
+void cmd_add_task() {
+    if (!room_for_new_task()) return;
     // A new task: everything empty but its priority, the adjust switch, the
     // date entered and the resource (and project) it is added under.
     add_task_form fresh{};

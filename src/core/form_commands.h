@@ -47,6 +47,9 @@ void cmd_select_popup();
 void open_exit_form();
 // '+' or '-' in an hours field of the task edit form.
 void cmd_add_subtract_hours();
+// Whether a task can be added (or copied): the table has room and there is
+// a resource to add it under; otherwise the error box says why.
+bool room_for_new_task();
 // Puts the task edit form back as ADD/SUBTRACT HOURS found it.
 void restore_task_form_position();
 // Esc in a form, a choice list over it, or a pop-up list.

@@ -127,3 +127,11 @@ void update_resources() {
     draw_outline(outline_top, true);
     if (failed) report_schedule_failure();
 }
+
+void show_loaded_schedule() {
+    build_working_calendar();
+    if (config.auto_update[0] == 'Y')
+        update_resources();
+    else
+        draw_outline(outline_top, true);
+}

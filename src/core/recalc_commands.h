@@ -51,6 +51,9 @@ enum class commit_recalc_outcome { not_due, done, failed };
 // redrawn outline, and every resource, task and project record and the
 // flags as they were before the command (only "Calc" lit).
 void update_resources();
+// A task file just loaded: its working calendar built, then its resources
+// updated ("Auto Update" Y, which draws the outline) or its outline drawn.
+void show_loaded_schedule();
 
 // The work of Update resources and of Calc without drawing anything, for
 // the commands and for quarn --calc and --check alike: the records, the

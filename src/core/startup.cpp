@@ -74,12 +74,8 @@ void load_file_from_command_line(const char* argument) {
     file_status result = load_task_file_shown();
     draw_title_line();
     if (result == file_status::done) {
-        build_working_calendar();
         pop_window(); // the "Loading file..." box
-        if (config.auto_update[0] == 'Y')
-            update_resources();
-        else
-            draw_outline(outline_top, true);
+        show_loaded_schedule();
     }
     draw_counters();
     draw_conflict_word();
