@@ -109,6 +109,14 @@ struct totals {
     }
 };
 
+// The totals of the tasks whose resource (or project) field names `label`.
+totals totals_of_tasks(char (task_rec::*task_label)[10], const char* label) {
+    totals sum;
+    for (int16_t t = 0; t < task_count; ++t)
+        if (same_label(task_table[t].*task_label, label)) sum.add(task_table[t]);
+    return sum;
+}
+
 // CSV ----------------------------------------------------------------------
 
 void csv_field(std::string& out, const std::string& value) {
@@ -296,9 +304,7 @@ void export_json(std::string& out) {
     out += ",\n  \"resources\": [";
     for (int16_t r = 0; r < resource_count; ++r) {
         const resource_rec& resource = resource_table[r];
-        totals sum;
-        for (int16_t t = 0; t < task_count; ++t)
-            if (same_label(task_table[t].resource, resource.label)) sum.add(task_table[t]);
+        const totals sum = totals_of_tasks(&task_rec::resource, resource.label);
         out += r == 0 ? "\n" : ",\n";
         out += "    {\"label\": " + json_string(text(resource.label));
         out += ", \"name\": " + json_string(text(resource.name));
@@ -311,9 +317,7 @@ void export_json(std::string& out) {
     out += resource_count > 0 ? "\n  ],\n  \"projects\": [" : "],\n  \"projects\": [";
     for (int16_t p = 0; p < project_count; ++p) {
         const project_rec& project = project_table[p];
-        totals sum;
-        for (int16_t t = 0; t < task_count; ++t)
-            if (same_label(task_table[t].project, project.label)) sum.add(task_table[t]);
+        const totals sum = totals_of_tasks(&task_rec::project, project.label);
         out += p == 0 ? "\n" : ",\n";
         out += "    {\"label\": " + json_string(text(project.label));
         out += ", \"description\": " + json_string(text(project.description));

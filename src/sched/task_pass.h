@@ -24,6 +24,18 @@ struct schedule_fields {
 };
 static_assert(sizeof(schedule_fields) == offsetof(task_rec, priority_conflict) -
                                              offsetof(task_rec, adj_hrs_remaining));
+// Each field where the task record has it, counted from the first.
+#define QUARN_SAME_PLACE(field)                                                                    \
+    static_assert(offsetof(schedule_fields, field) ==                                              \
+                  offsetof(task_rec, field) - offsetof(task_rec, adj_hrs_remaining))
+QUARN_SAME_PLACE(age);
+QUARN_SAME_PLACE(est_start);
+QUARN_SAME_PLACE(est_end);
+QUARN_SAME_PLACE(predicted_cost);
+QUARN_SAME_PLACE(incurred_cost);
+QUARN_SAME_PLACE(est_final_cost);
+QUARN_SAME_PLACE(end_day_fraction);
+#undef QUARN_SAME_PLACE
 static_assert(offsetof(task_rec, end_day_fraction) - offsetof(task_rec, adj_hrs_remaining) ==
               offsetof(schedule_fields, end_day_fraction));
 
