@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_fixture.h"
 #include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
@@ -147,20 +148,6 @@ void outline_project_mode(benchmark::State& state) {
 }
 BENCHMARK(outline_project_mode);
 
-struct scratch_directory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_calc_bench";
-    scratch_directory() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~scratch_directory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-};
-
 // The median over rounds of the time of one call, in microseconds.
 double median_us(const std::function<bool()>& step) {
     constexpr int rounds = 21;
@@ -180,7 +167,7 @@ double median_us(const std::function<bool()>& step) {
 // Load, full Calc and save of the same file in one run, the load first so
 // that Calc works on the records as they come from the file.
 void load_calc_save_side_by_side() {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_calc_bench");
     make_working_set();
     if (!calculate_everything() || !normalise_task_path_from("CALC").ok() ||
         !save_task_file().ok()) {

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench_fixture.h"
 #include "core/program.h"
 #include "data/archive_file.h"
 #include "data/fields.h"
@@ -31,46 +32,13 @@ void fill_full_working_set() {
     resource_capacity = 50;
     project_capacity = 100;
     allocate_program_tables();
-    project_count = 100;
-    resource_count = 50;
-    task_count = 500;
-    for (int p = 0; p < 100; ++p) {
-        set_text_field(project_table[p].label, ("P" + std::to_string(p)).c_str());
-        set_text_field(project_table[p].description, "A project of the benchmark");
-    }
-    for (int r = 0; r < 50; ++r) {
-        set_text_field(resource_table[r].label, ("R" + std::to_string(r)).c_str());
-        set_text_field(resource_table[r].name, "A resource of the benchmark");
-    }
-    for (int t = 0; t < 500; ++t) {
-        task_rec& task = task_table[t];
-        set_text_field(task.description, "A task of the benchmark");
-        set_text_field(task.resource, ("R" + std::to_string(t % 50)).c_str());
-        set_text_field(task.project, ("P" + std::to_string(t % 100)).c_str());
-        write_decimal_field(task.est_working_hours, 2, 12.5);
-        set_flag_word(task.priority_conflict, 0);
-        set_flag_word(task.commit_conflict, 0);
-    }
+    fill_full_capacity_records();
     config.video_mode[0] = 'C';
     select_palette();
 }
 
-struct scratch_directory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_file_bench";
-    scratch_directory() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~scratch_directory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-};
-
 void BM_SaveFullTaskFile(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_file_bench");
     fill_full_working_set();
     (void)normalise_task_path_from("BENCH");
     for (auto _ : state) {
@@ -82,7 +50,7 @@ void BM_SaveFullTaskFile(benchmark::State& state) {
 // The same file with a second name: saved in place, its old contents
 // copied aside first.
 void BM_SaveFullTaskFileWithAHardLink(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_file_bench");
     fill_full_working_set();
     (void)normalise_task_path_from("BENCH");
     if (!save_task_file().ok()) state.SkipWithError("save failed");
@@ -94,7 +62,7 @@ void BM_SaveFullTaskFileWithAHardLink(benchmark::State& state) {
 }
 
 void BM_LoadFullTaskFile(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_file_bench");
     fill_full_working_set();
     (void)normalise_task_path_from("BENCH");
     if (!save_task_file().ok()) state.SkipWithError("save failed");
@@ -120,7 +88,7 @@ void make_archive(int records) {
 }
 
 void BM_ArchiveTask(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_file_bench");
     fill_full_working_set();
     make_archive(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -129,7 +97,7 @@ void BM_ArchiveTask(benchmark::State& state) {
 }
 
 void BM_BareAppendFloor(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_file_bench");
     fill_full_working_set();
     make_archive(static_cast<int>(state.range(0)));
     const std::string record = task_archive_record(0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_fixture.h"
 #include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
@@ -29,28 +30,8 @@ void fill_full_working_set() {
     project_capacity = 100;
     allocate_program_tables();
     freeze_clock(0, calendar_date{1990, 1, 3});
-    project_count = 100;
-    resource_count = 50;
-    task_count = 500;
+    fill_full_capacity_records();
     set_text_field(file_identity.file_description, "Benchmark plan");
-    for (int p = 0; p < 100; ++p) {
-        set_text_field(project_table[p].label, ("P" + std::to_string(p)).c_str());
-        set_text_field(project_table[p].description, "A project of the benchmark");
-    }
-    for (int r = 0; r < 50; ++r) {
-        set_text_field(resource_table[r].label, ("R" + std::to_string(r)).c_str());
-        set_text_field(resource_table[r].name, "A resource of the benchmark");
-    }
-    for (int t = 0; t < 500; ++t) {
-        task_rec& task = task_table[t];
-        set_text_field(task.label, ("T" + std::to_string(t)).c_str());
-        set_text_field(task.description, "A task of the benchmark");
-        set_text_field(task.resource, ("R" + std::to_string(t % 50)).c_str());
-        set_text_field(task.project, ("P" + std::to_string(t % 100)).c_str());
-        write_decimal_field(task.est_working_hours, 2, 12.5);
-        set_flag_word(task.priority_conflict, 0);
-        set_flag_word(task.commit_conflict, 0);
-    }
     // The outline shows labels, descriptions and a few figures.
     std::memset(config.task_fields_shown, 'N', sizeof config.task_fields_shown);
     std::memset(config.resource_fields_shown, 'N', sizeof config.resource_fields_shown);
@@ -78,24 +59,10 @@ print_options printer_options() {
     return o;
 }
 
-struct scratch_directory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_report_bench";
-    scratch_directory() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~scratch_directory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-};
-
 double load_seconds = 0; // the best load of the run, the reference
 
 void BM_LoadFullTaskFile(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_report_bench");
     fill_full_working_set();
     (void)normalise_task_path_from("BENCH");
     if (!save_task_file().ok()) state.SkipWithError("save failed");

@@ -26,6 +26,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bench_fixture.h"
 #include "core/program.h"
 #include "data/records.h"
 #include "data/tables.h"
@@ -42,20 +43,6 @@ constexpr size_t report_size = 1 << 20;
 double seconds_since(steady::time_point start) {
     return std::chrono::duration<double>(steady::now() - start).count();
 }
-
-struct scratch_directory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarn_spool_bench";
-    scratch_directory() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~scratch_directory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-};
 
 // Report-like text: 96-column lines ending in CR LF.
 std::string report_text() {
@@ -93,7 +80,7 @@ struct fifo_reader {
 double floor_seconds = 0;
 
 void BM_RawFifoWrite(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_spool_bench");
     const std::string text = report_text();
     ::mkfifo("raw.fifo", 0600);
     for (auto _ : state) {
@@ -126,7 +113,7 @@ void start_quarn() {
 }
 
 void BM_SpoolOneMegabyte(benchmark::State& state) {
-    scratch_directory scratch;
+    scratch_directory scratch("quarn_spool_bench");
     start_quarn();
     const std::string text = report_text();
     std::ofstream("printer.buf", std::ios::binary)

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_fixture.h"
 #include "core/program.h"
 #include "data/fields.h"
 #include "data/tables.h"
@@ -41,27 +42,7 @@ void fill_full_working_set() {
     resource_capacity = 50;
     project_capacity = 100;
     if (allocate_tables() != nullptr) _exit(1);
-    project_count = 100;
-    resource_count = 50;
-    task_count = 500;
-    for (int p = 0; p < 100; ++p) {
-        set_text_field(project_table[p].label, ("P" + std::to_string(p)).c_str());
-        set_text_field(project_table[p].description, "A project of the benchmark");
-    }
-    for (int r = 0; r < 50; ++r) {
-        set_text_field(resource_table[r].label, ("R" + std::to_string(r)).c_str());
-        set_text_field(resource_table[r].name, "A resource of the benchmark");
-    }
-    for (int t = 0; t < 500; ++t) {
-        task_rec& task = task_table[t];
-        set_text_field(task.label, ("T" + std::to_string(t)).c_str());
-        set_text_field(task.description, "A task of the benchmark");
-        set_text_field(task.resource, ("R" + std::to_string(t % 50)).c_str());
-        set_text_field(task.project, ("P" + std::to_string(t % 100)).c_str());
-        write_decimal_field(task.est_working_hours, 2, 12.5);
-        set_flag_word(task.priority_conflict, 0);
-        set_flag_word(task.commit_conflict, 0);
-    }
+    fill_full_capacity_records();
 }
 
 // Runs `work` in a child process (the program's globals stay untouched here)
