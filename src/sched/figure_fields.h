@@ -129,8 +129,15 @@ inline uint64_t eight_digits(uint64_t digits) {
 // is all NULs), read in a few word operations. False for anything else (a
 // sign, a tab, a letter, a blank after a digit), which the general reader
 // takes.
-template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& value) {
-    const uint64_t word = field_word(field);
+// `word` holds the field's W bytes, the first lowest, and zeros above them.
+template <size_t W> inline bool read_plain_figure_word(uint64_t word, long& value) {
+    // An empty field (a NUL first) or one of blanks only, the commonest
+    // texts of hours and percentages not yet entered, in one comparison each.
+    constexpr uint64_t all_blank = every_byte(0x20) >> (64 - 8 * W);
+    if ((word & 0xff) == 0 || word == all_blank) {
+        value = 0;
+        return true;
+    }
     // The lowest zero byte is found exactly (a borrow only runs upwards
     // from it); the bytes above the field are zero, so a field with no NUL
     // ends at its width.
@@ -155,29 +162,27 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
     return true;
 }
 
-// Writes a magnitude below 10^8 right-justified in blanks, with a '-'
-// before it when `negative`, into the last W bytes of an 8-byte word
-// built at once from two halves of four digits.
-template <size_t W>
-inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
+template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& value) {
+    return read_plain_figure_word<W>(field_word(field), value);
+}
+
+// The text of a magnitude below 10^8 right-justified in blanks, with a
+// '-' before it when `negative`, in the last W bytes of an 8-byte word (the
+// first byte lowest), built at once from two halves of four digits. The
+// bytes below the last W are blanks or digits of no meaning.
+template <size_t W> inline uint64_t magnitude_text(uint64_t magnitude, bool negative) {
     if (magnitude < 10) { // a single digit, often 0: no digits to lay out
         uint64_t text = every_byte(' ') & ~(0xffull << 56);
         text |= static_cast<uint64_t>('0' + magnitude) << 56;
         if (negative) text = (text & ~(0xffull << 48)) | (static_cast<uint64_t>('-') << 48);
-        char bytes[8];
-        std::memcpy(bytes, &text, 8);
-        std::memcpy(field, bytes + 8 - W, W);
-        return;
+        return text;
     }
     if (magnitude < 100) { // two digits, every end-day fraction: one pair
         uint16_t pair;
         std::memcpy(&pair, &digit_pairs[2 * magnitude], 2);
         uint64_t text = (every_byte(' ') & ~(0xffffull << 48)) | static_cast<uint64_t>(pair) << 48;
         if (negative) text = (text & ~(0xffull << 40)) | (static_cast<uint64_t>('-') << 40);
-        char bytes[8];
-        std::memcpy(bytes, &text, 8);
-        std::memcpy(field, bytes + 8 - W, W);
-        return;
+        return text;
     }
     // Two halves of four digits from the table, most significant first.
     const uint64_t high = magnitude / 10000;
@@ -192,9 +197,19 @@ inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negati
         const int at = 8 * (zeros - 1);
         text = (text & ~(0xffull << at)) | (static_cast<uint64_t>('-') << at);
     }
+    return text;
+}
+
+// Stores the last W bytes of `text` into the field.
+template <size_t W> inline void put_text_word(char (&field)[W], uint64_t text) {
     char bytes[8];
     std::memcpy(bytes, &text, 8);
     std::memcpy(field, bytes + 8 - W, W);
+}
+
+template <size_t W>
+inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
+    put_text_word(field, magnitude_text<W>(magnitude, negative));
 }
 
 } // namespace figure_detail
@@ -237,6 +252,61 @@ template <size_t W> inline void put_integer_field(char (&field)[W], long value) 
     if (value < lo) value = lo;
     figure_detail::put_magnitude_word(field, static_cast<uint64_t>(value < 0 ? -value : value),
                                       value < 0);
+}
+
+// The text write_fixed_field gives `scaled` in a field of W bytes, as the
+// last W bytes of a word (as magnitude_text), and the value the field then
+// reads back.
+template <size_t W>
+[[gnu::always_inline]] inline uint64_t fixed_field_text(double scaled, long& reads_back) {
+    static_assert(W >= 2 && W <= 7);
+    if (!std::isfinite(scaled)) [[unlikely]] {
+        char bytes[8] = {};
+        put_fixed_field(std::span<char>(bytes + 8 - W, W), scaled);
+        reads_back = read_integer_field(std::span<const char>(bytes + 8 - W, W));
+        uint64_t text;
+        std::memcpy(&text, bytes, 8);
+        return text;
+    }
+    const bool negative = std::signbit(scaled);
+    const uint64_t magnitude = figure_detail::clamped_magnitude<W>(scaled, negative);
+    reads_back = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    return figure_detail::magnitude_text<W>(magnitude, negative);
+}
+
+// The same for write_integer_field.
+template <size_t W> [[gnu::always_inline]] inline uint64_t integer_field_text(long value) {
+    static_assert(W >= 2 && W <= 7);
+    const long hi = figure_detail::powers_of_ten[W] - 1;
+    const long lo = -(figure_detail::powers_of_ten[W - 1] - 1);
+    if (value > hi) value = hi;
+    if (value < lo) value = lo;
+    return figure_detail::magnitude_text<W>(static_cast<uint64_t>(value < 0 ? -value : value),
+                                            value < 0);
+}
+
+// Stores a whole text word so that it ends with the last byte of the W-byte
+// field at `field`: the 8 - W bytes before the field are overwritten too.
+// For a record of fields written from the last to the first, with 8 bytes
+// of room before the first: one store instead of a copy of W bytes.
+template <size_t W> inline void store_text_ending_field(char* field, uint64_t text) {
+    std::memcpy(field + W - 8, &text, 8);
+}
+
+// read_figure for the W bytes at `field`, loaded as one word: the 8 bytes
+// from `field` must lie within the record that holds the field.
+template <size_t W> inline long read_figure_in_record(const char* field) {
+    static_assert(W >= 2 && W <= 7);
+    uint64_t word;
+    std::memcpy(&word, field, 8);
+    word &= ~0ull >> (64 - 8 * W);
+    long value;
+    if (figure_detail::read_plain_figure_word<W>(word, value)) return value;
+    return read_integer_field(std::span<const char>(field, W));
+}
+
+template <size_t W> inline float read_cents_figure_in_record(const char* field) {
+    return static_cast<float>(static_cast<double>(read_figure_in_record<W>(field)) / 100.0);
 }
 
 template <size_t W> inline long read_figure(const char (&field)[W]) {

@@ -230,10 +230,33 @@ struct task_start {
     return true;
 }
 
-// Writes a cost and returns it as its field reads back, in hundredths.
-template <size_t W> [[gnu::always_inline]] inline int32_t put_cost(char (&field)[W], double scaled) {
-    return static_cast<int32_t>(put_fixed_field_read(field, scaled));
+// A task's results as a schedule builds them: 8 bytes of room before the
+// first field, so that every figure is stored as one word ending with its
+// field's last byte, the fields written from the last to the first.
+struct result_record {
+    char room[8];
+    schedule_fields fields;
+};
+
+template <size_t Offset, size_t W> [[gnu::always_inline]] inline void put_text(result_record& r, uint64_t text) {
+    static_assert(Offset + W <= sizeof(schedule_fields));
+    store_text_ending_field<W>(reinterpret_cast<char*>(&r) + offsetof(result_record, fields) + Offset,
+                               text);
 }
+#define QUARN_PUT(record, field, text)                                                             \
+    put_text<offsetof(schedule_fields, field), sizeof(schedule_fields::field)>(record, text)
+
+// The figures a schedule reads from its task, each loaded as one word:
+// the 8 bytes from each lie within the task record.
+#define QUARN_WORD_FITS(field) static_assert(offsetof(task_rec, field) + 8 <= sizeof(task_rec))
+QUARN_WORD_FITS(percent_complete);
+QUARN_WORD_FITS(est_working_hours);
+QUARN_WORD_FITS(act_working_hours);
+QUARN_WORD_FITS(ot_working_hours);
+#undef QUARN_WORD_FITS
+#define QUARN_READ(task, field) read_figure_in_record<sizeof(task_rec::field)>(task.field)
+#define QUARN_READ_CENTS(task, field)                                                              \
+    read_cents_figure_in_record<sizeof(task_rec::field)>(task.field)
 
 // Hours, rates, percentages and costs are single precision and the day
 // count and fraction double, exactly as the stored figures have always been
@@ -244,17 +267,17 @@ template <size_t W> [[gnu::always_inline]] inline int32_t put_cost(char (&field)
 // Inlined into the pass over every task, where it runs 500 times a Calc.
 [[gnu::always_inline]] inline bool compute_task(const task_rec& task, const task_start& start,
                                                 const resource_figures& resource,
-                                                schedule_fields& out, day_point& end,
+                                                result_record& out, day_point& end,
                                                 task_pass::costs& costs, long& fraction_written) {
     const float eff = resource.eff;
     const float rate = resource.rate;
     const double hours_a_day = day_hours;
     const int32_t today_number = today.day_number;
 
-    const float pct = static_cast<float>(read_figure(task.percent_complete)) / 100.0f;
-    const float est = read_cents_figure(task.est_working_hours);
+    const float pct = static_cast<float>(QUARN_READ(task, percent_complete)) / 100.0f;
+    const float est = QUARN_READ_CENTS(task, est_working_hours);
     const float worked =
-        read_cents_figure(task.act_working_hours) + read_cents_figure(task.ot_working_hours);
+        QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
 
     const float predicted = static_cast<float>(to_cents(rate * est));
     float remaining;
@@ -291,26 +314,34 @@ template <size_t W> [[gnu::always_inline]] inline int32_t put_cost(char (&field)
     int32_t entered = 0;
     if (parse_day_number(task.date_entered, entered)) age = today_number - entered;
 
-    put_fixed_field(out.adj_hrs_remaining, remaining * 100);
-    if (age == 0)
-        std::memset(out.age, ' ', sizeof out.age); // an age of 0 is stored as blanks
-    else
-        put_integer_field(out.age, age);
-    write_point(out.est_start, start.day);
-    write_point(out.est_end, end);
-    costs.predicted = put_cost(out.predicted_cost, predicted * 100);
-    costs.incurred = put_cost(out.incurred_cost, incurred * 100);
+    // From the last field to the first: each store covers the end of the
+    // field before it, which is written next.
+    QUARN_PUT(out, end_day_fraction, fixed_field_text<2>(fraction * 100, fraction_written));
+    long read_back;
+    const uint64_t predicted_text = fixed_field_text<7>(predicted * 100, read_back);
+    costs.predicted = static_cast<int32_t>(read_back);
     // With no hours worked the final cost is the predicted cost rounded
     // again, nearly always the same figure: then its text is the same too.
     if (final_cost == predicted && !std::signbit(final_cost) == !std::signbit(predicted)) {
-        std::memcpy(out.est_final_cost, out.predicted_cost, sizeof out.est_final_cost);
+        QUARN_PUT(out, est_final_cost, predicted_text);
         costs.final_cost = costs.predicted;
     } else {
-        costs.final_cost = put_cost(out.est_final_cost, final_cost * 100);
+        QUARN_PUT(out, est_final_cost, fixed_field_text<7>(final_cost * 100, read_back));
+        costs.final_cost = static_cast<int32_t>(read_back);
     }
-    fraction_written = put_fixed_field_read(out.end_day_fraction, fraction * 100);
+    QUARN_PUT(out, incurred_cost, fixed_field_text<7>(incurred * 100, read_back));
+    costs.incurred = static_cast<int32_t>(read_back);
+    QUARN_PUT(out, predicted_cost, predicted_text);
+    write_point(out.fields.est_end, end);
+    write_point(out.fields.est_start, start.day);
+    // An age of 0 is stored as blanks.
+    QUARN_PUT(out, age, age == 0 ? figure_detail::every_byte(' ') : integer_field_text<3>(age));
+    QUARN_PUT(out, adj_hrs_remaining, fixed_field_text<6>(remaining * 100, read_back));
     return true;
 }
+#undef QUARN_PUT
+#undef QUARN_READ
+#undef QUARN_READ_CENTS
 
 char* schedule_part(task_rec& task) {
     return task.adj_hrs_remaining;
@@ -336,14 +367,14 @@ bool compute_task_alone(int16_t index) {
     const resource_figures& resource = labels.figures(labels.entry(task.resource).resource);
     schedule_fields before{};
     if (previous) before = schedule_of(*previous);
-    schedule_fields out = schedule_of(task);
+    result_record out;
     day_point end{};
     task_pass::costs costs{};
     long fraction = 0;
     if (!compute_task(task, start_after(previous ? &before : nullptr, nullptr, resource), resource,
                       out, end, costs, fraction))
         return false;
-    std::memcpy(schedule_part(task), &out, sizeof out);
+    std::memcpy(schedule_part(task), &out.fields, sizeof out.fields);
     file_changed = -1;
     return true;
 }
@@ -364,7 +395,7 @@ bool walk_task_lines(int16_t line) {
 
 // The results of a full pass before they are written to the tasks: a pass
 // that cannot finish changes nothing.
-std::vector<schedule_fields> pass_results;
+std::vector<result_record> pass_results;
 task_pass all_tasks_pass;
 
 } // namespace
@@ -384,7 +415,7 @@ bool schedule_all_tasks(task_pass& pass) {
     pass.resource_of.resize(n);
     // Taken once: every field written below is text, which the compiler
     // must assume may overwrite a vector's own pointers.
-    schedule_fields* const results = pass_results.data();
+    result_record* const results = pass_results.data();
     task_pass::costs* const costs = pass.cost.data();
     int32_t* const end_days = pass.end_day.data();
     int16_t* const resource_of = pass.resource_of.data();
@@ -394,10 +425,10 @@ bool schedule_all_tasks(task_pass& pass) {
     // each label carries the last one and its end, so no task searches.
     for (int16_t i = 0; i < count; ++i) {
         const task_rec& task = tasks[i];
-        schedule_fields& out = results[i]; // every field is written
+        result_record& out = results[i]; // every field is written
         label_entry& entry = labels.entry(task.resource);
         const resource_figures& resource = labels.figures(entry.resource);
-        const schedule_fields* previous = entry.last_task >= 0 ? &results[entry.last_task] : nullptr;
+        const schedule_fields* previous = entry.last_task >= 0 ? &results[entry.last_task].fields : nullptr;
         day_point end{};
         long fraction = 0;
         if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
@@ -423,7 +454,7 @@ bool schedule_all_tasks(task_pass& pass) {
                                : end.date.day_number;
     }
     for (int16_t i = 0; i < count; ++i)
-        std::memcpy(schedule_part(task_table[i]), &results[i], sizeof(schedule_fields));
+        std::memcpy(schedule_part(task_table[i]), &results[i].fields, sizeof(schedule_fields));
     if (count > 0) file_changed = -1;
     conflicts_present = 0;
     return true;

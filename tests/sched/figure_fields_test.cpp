@@ -58,11 +58,29 @@ template <size_t W> void expect_fixed_width_writers_match(const std::vector<doub
         char expected[W];
         write_fixed_field(std::span(expected, W), v);
         ASSERT_EQ(std::string(field, W), std::string(expected, W)) << "width " << W << ", value " << v;
+        char expected_fixed[W];
+        std::memcpy(expected_fixed, expected, W);
         const auto whole = static_cast<long>(std::fmax(std::fmin(v, 1e9), -1e9));
         put_integer_field(field, whole);
         write_integer_field(std::span(expected, W), whole);
         ASSERT_EQ(std::string(field, W), std::string(expected, W)) << "width " << W << ", value " << whole;
         ASSERT_EQ(read_figure(field), read_integer_field(std::span<const char>(field, W)));
+
+        // The word writers, stored one after another from the last field
+        // to the first as a schedule does: each field holds its own text
+        // and the stores before it leave the field after it alone.
+        char record[8 + 3 * W];
+        std::memset(record, '#', sizeof record);
+        long reads_back = 0;
+        store_text_ending_field<W>(record + 8 + 2 * W, integer_field_text<W>(whole));
+        store_text_ending_field<W>(record + 8 + W, fixed_field_text<W>(v, reads_back));
+        store_text_ending_field<W>(record + 8, integer_field_text<W>(-whole));
+        ASSERT_EQ(std::string(record + 8 + W, W), std::string(expected_fixed, W))
+            << "width " << W << ", value " << v;
+        ASSERT_EQ(reads_back, read_integer_field(std::span<const char>(expected_fixed, W)));
+        ASSERT_EQ(std::string(record + 8 + 2 * W, W), std::string(field, W)) << whole;
+        write_integer_field(std::span(expected, W), -whole);
+        ASSERT_EQ(std::string(record + 8, W), std::string(expected, W)) << -whole;
     }
 }
 
@@ -115,7 +133,17 @@ template <size_t W> void expect_fixed_width_reader_matches(std::mt19937& random)
             field[static_cast<size_t>(i / 4) % W] = '\0';
         if (i % 8 == 3) // an empty field
             std::memset(field, 0, W);
+        if (i % 16 == 5) // blanks only
+            std::memset(field, ' ', W);
         ASSERT_EQ(read_figure(field), read_integer_field(std::span<const char>(field, W)))
+            << "width " << W << ", text [" << std::string(field, W) << "]";
+        // The same field read as one word from a record with bytes of
+        // every kind after it.
+        char record[W + 8];
+        std::memcpy(record, field, W);
+        for (size_t k = W; k < sizeof record; ++k)
+            record[k] = alphabet[pick(random)];
+        ASSERT_EQ(read_figure_in_record<W>(record), read_integer_field(std::span<const char>(field, W)))
             << "width " << W << ", text [" << std::string(field, W) << "]";
     }
 }
