@@ -11,6 +11,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/fields.h"
 
 // "00" to "99", so that digits are written two at a time.
@@ -21,6 +25,15 @@ inline constexpr auto digit_pairs = [] {
         pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
     return pairs;
+}();
+
+// " 0" to " 9" and "10" to "99": the figures 0..99 as a field of two
+// bytes shows them.
+inline constexpr auto two_byte_figures = [] {
+    std::array<char, 200> texts = digit_pairs;
+    for (size_t i = 0; i < 10; ++i)
+        texts[2 * i] = ' ';
+    return texts;
 }();
 
 // "0000" to "9999" as words, the first digit the lowest byte, so that a
@@ -254,13 +267,44 @@ template <size_t W> inline void put_integer_field(char (&field)[W], long value) 
                                       value < 0);
 }
 
-// The text write_fixed_field gives `scaled` in a field of W bytes, as the
-// last W bytes of a word (as magnitude_text), and the value the field then
-// reads back.
-template <size_t W>
-[[gnu::always_inline]] inline uint64_t fixed_field_text(double scaled, long& reads_back) {
-    static_assert(W >= 2 && W <= 7);
-    if (!std::isfinite(scaled)) [[unlikely]] {
+namespace figure_detail {
+
+// x rounded to the nearest integer, halves to even, for 0 <= x < 2^52: one
+// conversion in the current rounding mode (to nearest, never changed by
+// the program), which is the rounding of round_half_even.
+inline int64_t nearest_whole(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+    return static_cast<int64_t>(round_half_even(x));
+#endif
+}
+
+// The text of a magnitude below 10^W, W >= 3, with no sign, as
+// magnitude_text: a single digit, or one or two four-digit texts.
+template <size_t W> inline uint64_t unsigned_text(uint64_t magnitude) {
+    static_assert(W >= 3 && W <= 8);
+    if (magnitude < 10)
+        return (every_byte(' ') & ~(0xffull << 56)) | static_cast<uint64_t>('0' + magnitude) << 56;
+    uint64_t digits;
+    if constexpr (W <= 4) {
+        digits = every_byte('0') & 0xffffffffull;
+        digits |= uint64_t{four_digit_texts[magnitude]} << 32;
+    } else {
+        const uint64_t high = magnitude / 10000;
+        const uint64_t low = magnitude - high * 10000;
+        digits = four_digit_texts[high] | uint64_t{four_digit_texts[low]} << 32;
+    }
+    // Leading zeros become blanks; at least two digits are there.
+    const int zeros = __builtin_ctzll(digits ^ every_byte('0')) / 8;
+    const uint64_t lead = (1ull << (8 * zeros)) - 1;
+    return (digits & ~lead) | (every_byte(' ') & lead);
+}
+
+// fixed_field_text for every value: negative, too large for the field,
+// infinite or NaN. Out of line, so that the usual figure stays short.
+template <size_t W> [[gnu::noinline]] uint64_t any_fixed_text(double scaled, long& reads_back) {
+    if (!std::isfinite(scaled)) {
         char bytes[8] = {};
         put_fixed_field(std::span<char>(bytes + 8 - W, W), scaled);
         reads_back = read_integer_field(std::span<const char>(bytes + 8 - W, W));
@@ -269,20 +313,54 @@ template <size_t W>
         return text;
     }
     const bool negative = std::signbit(scaled);
-    const uint64_t magnitude = figure_detail::clamped_magnitude<W>(scaled, negative);
+    const uint64_t magnitude = clamped_magnitude<W>(scaled, negative);
     reads_back = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-    return figure_detail::magnitude_text<W>(magnitude, negative);
+    return magnitude_text<W>(magnitude, negative);
+}
+
+// integer_field_text for every value.
+template <size_t W> [[gnu::noinline]] uint64_t any_integer_text(long value) {
+    const long hi = powers_of_ten[W] - 1;
+    const long lo = -(powers_of_ten[W - 1] - 1);
+    if (value > hi) value = hi;
+    if (value < lo) value = lo;
+    return magnitude_text<W>(static_cast<uint64_t>(value < 0 ? -value : value), value < 0);
+}
+
+} // namespace figure_detail
+
+// The text write_fixed_field gives `scaled` in a field of W bytes, as the
+// last W bytes of a word (as magnitude_text), and the value the field then
+// reads back.
+template <size_t W>
+[[gnu::always_inline]] inline uint64_t fixed_field_text(double scaled, long& reads_back) {
+    static_assert(W >= 2 && W <= 7);
+    constexpr auto most = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
+    // The usual figure: no sign bit (so not -0 either) and below the
+    // largest the field holds (so finite, and not clamped).
+    if (!std::signbit(scaled) && scaled < most) [[likely]] {
+        const int64_t magnitude = figure_detail::nearest_whole(scaled);
+        reads_back = magnitude;
+        if constexpr (W == 2) { // 0..99, every end-day fraction: one pair
+            uint16_t pair;
+            std::memcpy(&pair, &two_byte_figures[static_cast<size_t>(2 * magnitude)], 2);
+            return (figure_detail::every_byte(' ') & ~(0xffffull << 48)) |
+                   static_cast<uint64_t>(pair) << 48;
+        } else {
+            return figure_detail::unsigned_text<W>(static_cast<uint64_t>(magnitude));
+        }
+    }
+    return figure_detail::any_fixed_text<W>(scaled, reads_back);
 }
 
 // The same for write_integer_field.
 template <size_t W> [[gnu::always_inline]] inline uint64_t integer_field_text(long value) {
     static_assert(W >= 2 && W <= 7);
-    const long hi = figure_detail::powers_of_ten[W] - 1;
-    const long lo = -(figure_detail::powers_of_ten[W - 1] - 1);
-    if (value > hi) value = hi;
-    if (value < lo) value = lo;
-    return figure_detail::magnitude_text<W>(static_cast<uint64_t>(value < 0 ? -value : value),
-                                            value < 0);
+    if constexpr (W >= 3) {
+        if (value >= 0 && value < figure_detail::powers_of_ten[W]) [[likely]]
+            return figure_detail::unsigned_text<W>(static_cast<uint64_t>(value));
+    }
+    return figure_detail::any_integer_text<W>(value);
 }
 
 // Stores a whole text word so that it ends with the last byte of the W-byte
