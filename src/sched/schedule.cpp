@@ -139,10 +139,16 @@ class label_table {
         size_t size = entries_.empty() ? 1024 : entries_.size();
         while (size < 2 * labels_at_most + 1)
             size *= 2;
-        if (size != entries_.size()) entries_.assign(size, label_entry{});
+        if (size != entries_.size()) {
+            entries_.assign(size, label_entry{});
+            forms_.assign(size, label_form{});
+            forms_mask_ = size - 1;
+        }
         if (++pass_ == 0) { // after four thousand million passes, start the numbers again
             for (auto& e : entries_)
                 e.pass = 0;
+            for (auto& f : forms_)
+                f.pass = 0;
             pass_ = 1;
         }
         if (figures_.size() < static_cast<size_t>(resource_count)) figures_.resize(resource_count);
@@ -152,6 +158,28 @@ class label_table {
                 e.resource = static_cast<int16_t>(r);
                 figures_[r] = figures_of(resource_table[r]);
             }
+        }
+    }
+
+    // The entry of a task's resource label, found by its 10 bytes as they
+    // are: a task's label nearly always has the bytes of one seen before.
+    // Each form of the bytes is looked up by the label once per
+    // recalculation, and carries what gather_task_links wants to know: the
+    // first resource with all 10 bytes (task_pass::resource_of).
+    struct found_label {
+        label_entry* entry;
+        int16_t resource_of;
+    };
+    found_label find(const char* label) {
+        uint64_t head;
+        uint16_t tail;
+        std::memcpy(&head, label, 8);
+        std::memcpy(&tail, label + 8, 2);
+        for (size_t h = label_hash(label) & forms_mask_;; h = (h + 1) & forms_mask_) {
+            label_form& f = forms_[h];
+            if (f.pass != pass_) [[unlikely]]
+                return first_of_form(f, label, head, tail);
+            if (f.head == head && f.tail == tail) return {f.entry, f.resource_of};
         }
     }
 
@@ -179,7 +207,34 @@ class label_table {
     static size_t hash(const label_key& key) {
         return label_hash(key.bytes);
     }
+
+    struct label_form {
+        uint32_t pass = 0; // as label_entry::pass
+        uint16_t tail = 0;
+        int16_t resource_of = -1;
+        uint64_t head = 0;
+        label_entry* entry = nullptr;
+    };
+
+    [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label, uint64_t head,
+                                                uint16_t tail) {
+        f.pass = pass_;
+        f.head = head;
+        f.tail = tail;
+        f.entry = &entry(label);
+        // The first resource with the label up to its NUL is the first
+        // with all 10 bytes too when its bytes are these; with none, no
+        // resource has these 10 bytes either.
+        const int16_t r = f.entry->resource;
+        f.resource_of = r < 0                                                 ? int16_t{-1}
+                        : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
+                                                                              : unknown_resource;
+        return {f.entry, f.resource_of};
+    }
+
     uint32_t pass_ = 0;
+    std::vector<label_form> forms_;
+    size_t forms_mask_ = 0;
     std::vector<label_entry> entries_;
     std::vector<resource_figures> figures_;
 };
@@ -426,7 +481,8 @@ bool schedule_all_tasks(task_pass& pass) {
     for (int16_t i = 0; i < count; ++i) {
         const task_rec& task = tasks[i];
         result_record& out = results[i]; // every field is written
-        label_entry& entry = labels.entry(task.resource);
+        const label_table::found_label found = labels.find(task.resource);
+        label_entry& entry = *found.entry;
         const resource_figures& resource = labels.figures(entry.resource);
         const schedule_fields* previous = entry.last_task >= 0 ? &results[entry.last_task].fields : nullptr;
         day_point end{};
@@ -435,14 +491,7 @@ bool schedule_all_tasks(task_pass& pass) {
                           costs[i], fraction))
             return failed();
         entry.fraction = fraction;
-        // The first resource with the label up to its NUL is the first
-        // with all 10 bytes too when its bytes are the task's; with none,
-        // no resource has the task's 10 bytes either.
-        const int16_t r = entry.resource;
-        resource_of[i] =
-            r < 0 ? int16_t{-1}
-            : std::memcmp(resource_table[r].label, task.resource, 10) == 0 ? r
-                                                                           : unknown_resource;
+        resource_of[i] = found.resource_of;
         entry.last_task = i;
         entry.end = end;
         entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)
