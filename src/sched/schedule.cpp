@@ -79,23 +79,37 @@ bool failed(const recalc_rollback& before) {
 }
 
 // A day a schedule starts or ends on: a slot of the calendar when it lies
-// in it (slot >= 0), else the date itself.
+// in it (slot >= 0), else the day number of the date (every date the
+// engine holds is the date of its day number). Small enough to be copied
+// in one register.
 struct day_point {
-    int slot = -1;
-    date_value date{};
+    int32_t slot = -1;
+    int32_t day_number = 0;
 };
 
 day_point point_of(const date_value& d) {
     const int s = calendar_slot(d);
-    if (slot_in_calendar(s)) return {s, {}};
-    return {-1, d};
+    if (slot_in_calendar(s)) return {s, 0};
+    return {-1, d.day_number};
 }
 
 void write_point(char* field, const day_point& p) {
-    if (p.slot >= 0)
+    if (p.slot >= 0) [[likely]]
         std::memcpy(field, counted_slot_text(p.slot), 6);
     else
-        format_date(field, p.date);
+        format_date(field, date_from_day_number(p.day_number));
+}
+
+// Whether the text written for the day reads back as the same day, and the
+// day number it reads back as.
+bool point_reads_back(const day_point& p) {
+    if (p.slot >= 0) [[likely]]
+        return counted_slot_reads_back(p.slot);
+    const int year = date_from_day_number(p.day_number).year;
+    return year >= first_date_year && year <= last_date_year;
+}
+int32_t day_number_of(const day_point& p) {
+    return p.slot >= 0 ? counted_slot_day_number(p.slot) : p.day_number;
 }
 
 // What a task takes from its resource, read once per recalculation.
@@ -279,7 +293,7 @@ struct task_start {
         end.slot = counted_advance(from.slot, whole);
         return end.slot >= 0;
     }
-    date_value d = from.date;
+    date_value d = date_from_day_number(from.day_number);
     if (!advance_counted_working_days(d, whole)) return false;
     end = point_of(d);
     return true;
@@ -494,13 +508,8 @@ bool schedule_all_tasks(task_pass& pass) {
         resource_of[i] = found.resource_of;
         entry.last_task = i;
         entry.end = end;
-        entry.end_known = end.slot >= 0 ? counted_slot_reads_back(end.slot)
-                                        : end.date.year >= first_date_year &&
-                                              end.date.year <= last_date_year;
-        end_days[i] =
-            !entry.end_known   ? task_pass::end_from_text
-            : end.slot >= 0    ? counted_slot_day_number(end.slot)
-                               : end.date.day_number;
+        entry.end_known = point_reads_back(end);
+        end_days[i] = entry.end_known ? day_number_of(end) : task_pass::end_from_text;
     }
     for (int16_t i = 0; i < count; ++i)
         std::memcpy(schedule_part(task_table[i]), &results[i].fields, sizeof(schedule_fields));
