@@ -330,14 +330,19 @@ QUARN_WORD_FITS(ot_working_hours);
 // Hours, rates, percentages and costs are single precision and the day
 // count and fraction double, exactly as the stored figures have always been
 // computed: the precision shows in the stored files (13.16 hours at 8.00
-// hours a day are 1.64 days in single precision, 1.65 in double). Writes
-// the results into `out`, the task's end into `end` and its costs into
-// `costs`; the task record itself is only read.
-// Inlined into the pass over every task, where it runs 500 times a Calc.
-[[gnu::always_inline]] inline bool compute_task(const task_rec& task, const task_start& start,
-                                                const resource_figures& resource,
-                                                result_record& out, day_point& end,
-                                                task_pass::costs& costs, long& fraction_written) {
+// hours a day are 1.64 days in single precision, 1.65 in double).
+//
+// A schedule in two steps. The first takes only the task and its resource:
+// hours remaining, age and costs, written into `out` (every field but the
+// start, the end and the end-day fraction) and `costs`, and the working
+// days the remaining hours take. The second places those days after the
+// start, which depends on the resource's previous task. A pass over every
+// task takes the first step for all tasks in one loop, where each task's
+// long run of single-precision arithmetic overlaps the next one's, then
+// the second for each in table order. The task record itself is only read.
+[[gnu::always_inline]] inline bool task_figures(const task_rec& task, const resource_figures& resource,
+                                                result_record& out, task_pass::costs& costs,
+                                                double& days) {
     const float eff = resource.eff;
     const float rate = resource.rate;
     const double hours_a_day = day_hours;
@@ -370,22 +375,16 @@ QUARN_WORD_FITS(ot_working_hours);
     remaining = static_cast<float>(to_cents(remaining));
 
     if (hours_a_day == 0) return false;
-    const double days = to_cents(remaining / hours_a_day);
-    const double total = start.fraction + days;
-    if (!std::isfinite(total)) return false;
-    const auto whole = static_cast<int64_t>(total);
-    const double fraction = total - static_cast<double>(whole);
-
-    if (!advance(start.day, whole, end)) return false;
+    days = to_cents(remaining / hours_a_day);
 
     // A task whose entry date holds no date has no age.
     long age = 0;
     int32_t entered = 0;
     if (parse_day_number(task.date_entered, entered)) age = today_number - entered;
 
-    // From the last field to the first: each store covers the end of the
-    // field before it, which is written next.
-    QUARN_PUT(out, end_day_fraction, fixed_field_text<2>(fraction * 100, fraction_written));
+    // From the last of these fields to the first: each store covers the end
+    // of the field before it, which is written next (the second step writes
+    // the end-day fraction, the end and the start exactly).
     long read_back;
     const uint64_t predicted_text = fixed_field_text<7>(predicted * 100, read_back);
     costs.predicted = static_cast<int32_t>(read_back);
@@ -401,11 +400,29 @@ QUARN_WORD_FITS(ot_working_hours);
     QUARN_PUT(out, incurred_cost, fixed_field_text<7>(incurred * 100, read_back));
     costs.incurred = static_cast<int32_t>(read_back);
     QUARN_PUT(out, predicted_cost, predicted_text);
-    write_point(out.fields.est_end, end);
-    write_point(out.fields.est_start, start.day);
     // An age of 0 is stored as blanks.
     QUARN_PUT(out, age, age == 0 ? figure_detail::every_byte(' ') : integer_field_text<3>(age));
     QUARN_PUT(out, adj_hrs_remaining, fixed_field_text<6>(remaining * 100, read_back));
+    return true;
+}
+
+// The second step: `days` working days from `start`, the task's end into
+// `end` and its start, end and end-day fraction into `out`.
+[[gnu::always_inline]] inline bool place_task(const task_start& start, double days,
+                                              result_record& out, day_point& end,
+                                              long& fraction_written) {
+    const double total = start.fraction + days;
+    if (!std::isfinite(total)) return false;
+    const auto whole = static_cast<int64_t>(total);
+    const double fraction = total - static_cast<double>(whole);
+    if (!advance(start.day, whole, end)) return false;
+
+    // The end-day fraction stored exactly: the figures before it are written.
+    const uint64_t text = fixed_field_text<2>(fraction * 100, fraction_written);
+    const auto pair = static_cast<uint16_t>(text >> 48);
+    std::memcpy(out.fields.end_day_fraction, &pair, 2);
+    write_point(out.fields.est_end, end);
+    write_point(out.fields.est_start, start.day);
     return true;
 }
 #undef QUARN_PUT
@@ -440,8 +457,10 @@ bool compute_task_alone(int16_t index) {
     day_point end{};
     task_pass::costs costs{};
     long fraction = 0;
-    if (!compute_task(task, start_after(previous ? &before : nullptr, nullptr, resource), resource,
-                      out, end, costs, fraction))
+    double days = 0;
+    if (!task_figures(task, resource, out, costs, days) ||
+        !place_task(start_after(previous ? &before : nullptr, nullptr, resource), days, out, end,
+                    fraction))
         return false;
     std::memcpy(schedule_part(task), &out.fields, sizeof out.fields);
     file_changed = -1;
@@ -465,6 +484,12 @@ bool walk_task_lines(int16_t line) {
 // The results of a full pass before they are written to the tasks: a pass
 // that cannot finish changes nothing.
 std::vector<result_record> pass_results;
+// Per task, from the first loop of a pass to the second.
+struct pass_step {
+    label_entry* entry;
+    double days;
+};
+std::vector<pass_step> pass_steps;
 task_pass all_tasks_pass;
 
 } // namespace
@@ -490,22 +515,32 @@ bool schedule_all_tasks(task_pass& pass) {
     int16_t* const resource_of = pass.resource_of.data();
     const task_rec* const tasks = task_table;
     const int16_t count = task_count;
-    // In table order every task's previous task has just been scheduled:
-    // each label carries the last one and its end, so no task searches.
+    // First what each task takes from its own record and its resource.
+    pass_steps.resize(n);
+    pass_step* const steps = pass_steps.data();
     for (int16_t i = 0; i < count; ++i) {
         const task_rec& task = tasks[i];
-        result_record& out = results[i]; // every field is written
         const label_table::found_label found = labels.find(task.resource);
-        label_entry& entry = *found.entry;
+        resource_of[i] = found.resource_of;
+        steps[i].entry = found.entry;
+        if (!task_figures(task, labels.figures(found.entry->resource), results[i], costs[i],
+                          steps[i].days))
+            return failed();
+    }
+    // Then, in table order, where each starts: its previous task has just
+    // been placed, and each label carries the last one and its end, so no
+    // task searches.
+    for (int16_t i = 0; i < count; ++i) {
+        label_entry& entry = *steps[i].entry;
         const resource_figures& resource = labels.figures(entry.resource);
-        const schedule_fields* previous = entry.last_task >= 0 ? &results[entry.last_task].fields : nullptr;
+        const schedule_fields* previous =
+            entry.last_task >= 0 ? &results[entry.last_task].fields : nullptr;
         day_point end{};
         long fraction = 0;
-        if (!compute_task(task, start_after(previous, &entry, resource), resource, out, end,
-                          costs[i], fraction))
+        if (!place_task(start_after(previous, &entry, resource), steps[i].days, results[i], end,
+                        fraction))
             return failed();
         entry.fraction = fraction;
-        resource_of[i] = found.resource_of;
         entry.last_task = i;
         entry.end = end;
         entry.end_known = point_reads_back(end);
