@@ -130,7 +130,23 @@ bool parse_day_number(const char* field, int32_t& day_number) {
 // x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
 // Inline: a schedule rounds five figures, one after another.
 inline double to_cents(double x) {
-    return dates_detail::whole_below((x + 0.005) * 100.0) / 100.0;
+    const double scaled = (x + 0.005) * 100.0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    // One truncating conversion, which gives INT64_MIN for anything it
+    // cannot hold (NaN, the infinities, 2^63 and up): those, and -2^63,
+    // take the general floor. Every other double converts exactly or is
+    // whole from 2^52 up. A zero here is never -0 (x + 0.005 is -0 for no
+    // x), so the floor of 0 needs no sign. Written as the instruction
+    // itself: the compiler folds the intrinsic of a constant NaN to 0.
+    int64_t truncated;
+    asm("cvttsd2si %1, %0" : "=r"(truncated) : "x"(scaled));
+    if (truncated == INT64_MIN) [[unlikely]]
+        return dates_detail::whole_below(scaled) / 100.0;
+    const auto t = static_cast<double>(truncated);
+    return (t > scaled ? t - 1.0 : t) / 100.0;
+#else
+    return dates_detail::whole_below(scaled) / 100.0;
+#endif
 }
 
 // Today's date, read once at start-up by read_today, and its MMDDYY text

@@ -11,10 +11,6 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "data/fields.h"
 
 // "00" to "99", so that digits are written two at a time.
@@ -273,8 +269,12 @@ namespace figure_detail {
 // conversion in the current rounding mode (to nearest, never changed by
 // the program), which is the rounding of round_half_even.
 inline int64_t nearest_whole(double x) {
-#if defined(__SSE2__)
-    return _mm_cvtsd_si64(_mm_set_sd(x));
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The instruction itself, which the compiler cannot fold by another
+    // rounding than the processor's.
+    int64_t whole;
+    asm("cvtsd2si %1, %0" : "=r"(whole) : "x"(x));
+    return whole;
 #else
     return static_cast<int64_t>(round_half_even(x));
 #endif

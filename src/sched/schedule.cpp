@@ -93,6 +93,29 @@ day_point point_of(const date_value& d) {
     return {-1, d.day_number};
 }
 
+// The day number of 1 January of each year of the calendar and of the year
+// after it, taken when a recalculation begins.
+int32_t calendar_year_starts[calendar_years + 1];
+
+void take_calendar_year_starts() {
+    for (int k = 0; k <= calendar_years; ++k) {
+        const int y = calendar_base_year + k - 1; // the leap days before the year count
+        calendar_year_starts[k] = 365 * (y + 1 - 1970) + (y / 4 - y / 100 + y / 400) -
+                                  (1969 / 4 - 1969 / 100 + 1969 / 400);
+    }
+}
+
+// point_of for the date of a day number: the same slot, found from the
+// year starts without the date's year and day of the year.
+day_point point_of_day_number(int32_t day_number) {
+    if (day_number < calendar_year_starts[0] || day_number >= calendar_year_starts[calendar_years])
+        return {-1, day_number};
+    int k = 0;
+    while (day_number >= calendar_year_starts[k + 1])
+        ++k;
+    return {k * slots_per_year + (day_number - calendar_year_starts[k]), 0};
+}
+
 void write_point(char* field, const day_point& p) {
     if (p.slot >= 0) [[likely]]
         std::memcpy(field, counted_slot_text(p.slot), 6);
@@ -124,9 +147,9 @@ struct resource_figures {
 resource_figures figures_of(const resource_rec& resource) {
     resource_figures f;
     f.known = true;
-    date_value d{};
-    f.has_start = parse_date(resource.start_date, d);
-    if (f.has_start) f.start = point_of(d);
+    int32_t start = 0;
+    f.has_start = parse_day_number(resource.start_date, start);
+    if (f.has_start) f.start = point_of_day_number(start);
     f.eff = read_cents_figure(resource.sch_task_eff);
     f.rate = read_cents_figure(resource.hourly_rate);
     return f;
@@ -469,6 +492,7 @@ bool compute_task_alone(int16_t index) {
 
 void begin_recalc() {
     count_working_days();
+    take_calendar_year_starts();
     today_point = point_of(today);
     labels.begin();
 }

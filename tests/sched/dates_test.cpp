@@ -99,7 +99,11 @@ TEST(dates, to_cents_is_the_floor_formula_to_the_last_bit) {
                                   45035996273704.96, -45035996273704.96, 45035996273704.9,
                                   -45035996273704.9, 45035996273705.0, 5e-324, -5e-324,
                                   std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity()};
+                                  -std::numeric_limits<double>::infinity(),
+                                  // about 2^63 once scaled, where a conversion to a
+                                  // whole number of 64 bits fails
+                                  9.2233720368547758e16, -9.2233720368547758e16,
+                                  9.223372036854775e16, -9.223372036854775e16};
     for (int i = 0; i < 100000; ++i) {
         const double magnitude = std::pow(10.0, static_cast<double>(random() % 12) - 3);
         values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 *
@@ -110,6 +114,7 @@ TEST(dates, to_cents_is_the_floor_formula_to_the_last_bit) {
         const double got = to_cents(x);
         EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << x;
     }
+    EXPECT_TRUE(std::isnan(to_cents(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(dates, to_cents_rounds_halves_up) {
