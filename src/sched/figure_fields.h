@@ -139,7 +139,8 @@ inline uint64_t eight_digits(uint64_t digits) {
 // sign, a tab, a letter, a blank after a digit), which the general reader
 // takes.
 // `word` holds the field's W bytes, the first lowest, and zeros above them.
-template <size_t W> inline bool read_plain_figure_word(uint64_t word, long& value) {
+template <size_t W>
+[[gnu::always_inline]] inline bool read_plain_figure_word(uint64_t word, long& value) {
     // An empty field (a NUL first) or one of blanks only, the commonest
     // texts of hours and percentages not yet entered, in one comparison each.
     constexpr uint64_t all_blank = every_byte(0x20) >> (64 - 8 * W);
@@ -151,6 +152,17 @@ template <size_t W> inline bool read_plain_figure_word(uint64_t word, long& valu
     // from it); the bytes above the field are zero, so a field with no NUL
     // ends at its width.
     const uint64_t zero = (word - every_byte(1)) & ~word & every_byte(0x80);
+    constexpr uint64_t field_bytes = ~0ull >> (64 - 8 * W);
+    if ((zero & field_bytes) == 0) [[likely]] {
+        // No NUL: the text takes the whole field, and is not all blanks.
+        const uint64_t not_blank = bytes_other_than(word, ' ') & field_bytes;
+        const uint64_t first = (not_blank & (0 - not_blank)) >> 7; // lowest byte of the digits
+        const uint64_t digit_part = field_bytes & (0 - first);
+        if ((non_digit_bytes(word) & digit_part) != 0) return false;
+        value = static_cast<long>(
+            eight_digits(((word ^ every_byte('0')) & digit_part) << (8 * (8 - W))));
+        return true;
+    }
     const int end = zero == 0 ? 8 : __builtin_ctzll(zero) / 8;
     if (end == 0) {
         value = 0;
@@ -373,7 +385,7 @@ template <size_t W> inline void store_text_ending_field(char* field, uint64_t te
 
 // read_figure for the W bytes at `field`, loaded as one word: the 8 bytes
 // from `field` must lie within the record that holds the field.
-template <size_t W> inline long read_figure_in_record(const char* field) {
+template <size_t W> [[gnu::always_inline]] inline long read_figure_in_record(const char* field) {
     static_assert(W >= 2 && W <= 7);
     uint64_t word;
     std::memcpy(&word, field, 8);

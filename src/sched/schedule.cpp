@@ -363,13 +363,27 @@ QUARN_WORD_FITS(ot_working_hours);
 // task takes the first step for all tasks in one loop, where each task's
 // long run of single-precision arithmetic overlaps the next one's, then
 // the second for each in table order. The task record itself is only read.
-[[gnu::always_inline]] inline bool task_figures(const task_rec& task, const resource_figures& resource,
+//
+// The hours of a working day and today's day number, taken once: the
+// fields written are text, which the compiler must assume may overwrite
+// any figure in memory. No schedule can be computed on a day of 0 hours.
+struct day_figures {
+    double hours;
+    int32_t today;
+};
+bool take_day_figures(day_figures& day) {
+    day = {day_hours, today.day_number};
+    return day.hours != 0;
+}
+
+[[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,
+                                                const resource_figures& resource,
                                                 result_record& out, task_pass::costs& costs,
                                                 double& days) {
     const float eff = resource.eff;
     const float rate = resource.rate;
-    const double hours_a_day = day_hours;
-    const int32_t today_number = today.day_number;
+    const double hours_a_day = day.hours;
+    const int32_t today_number = day.today;
 
     const float pct = static_cast<float>(QUARN_READ(task, percent_complete)) / 100.0f;
     const float est = QUARN_READ_CENTS(task, est_working_hours);
@@ -397,7 +411,6 @@ QUARN_WORD_FITS(ot_working_hours);
     }
     remaining = static_cast<float>(to_cents(remaining));
 
-    if (hours_a_day == 0) return false;
     days = to_cents(remaining / hours_a_day);
 
     // A task whose entry date holds no date has no age.
@@ -481,7 +494,8 @@ bool compute_task_alone(int16_t index) {
     task_pass::costs costs{};
     long fraction = 0;
     double days = 0;
-    if (!task_figures(task, resource, out, costs, days) ||
+    day_figures day{};
+    if (!take_day_figures(day) || !task_figures(task, day, resource, out, costs, days) ||
         !place_task(start_after(previous ? &before : nullptr, nullptr, resource), days, out, end,
                     fraction))
         return false;
@@ -542,12 +556,14 @@ bool schedule_all_tasks(task_pass& pass) {
     // First what each task takes from its own record and its resource.
     pass_steps.resize(n);
     pass_step* const steps = pass_steps.data();
+    day_figures day{};
+    if (count > 0 && !take_day_figures(day)) return failed();
     for (int16_t i = 0; i < count; ++i) {
         const task_rec& task = tasks[i];
         const label_table::found_label found = labels.find(task.resource);
         resource_of[i] = found.resource_of;
         steps[i].entry = found.entry;
-        if (!task_figures(task, labels.figures(found.entry->resource), results[i], costs[i],
+        if (!task_figures(task, day, labels.figures(found.entry->resource), results[i], costs[i],
                           steps[i].days))
             return failed();
     }
