@@ -36,7 +36,7 @@ outline_position save_position() {
 // highlighted line again, so that the next command acts on the line the
 // user sees.
 void restore_position(const outline_position& saved, const task_links& gathered) {
-    build_outline_list_from(gathered);
+    fill_outline_list(gathered);
     outline_current = saved.current;
     outline_current_kind = saved.current_kind;
     outline_top = saved.top;
