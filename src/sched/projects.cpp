@@ -181,6 +181,28 @@ int32_t date_order(const char* field) {
     return parse_day_number(field, day) ? day : no_date;
 }
 
+// date_order of one field after another, the last field's text and order
+// kept: commit dates often repeat (the end of a month or a quarter), and
+// then the date is not read again.
+class date_orders {
+  public:
+    int32_t of(const char* field) {
+        uint64_t text = 0;
+        std::memcpy(&text, field, 6);
+        if (text != text_ || !known_) {
+            order_ = date_order(field);
+            text_ = text;
+            known_ = true;
+        }
+        return order_;
+    }
+
+  private:
+    uint64_t text_ = 0;
+    int32_t order_ = no_date;
+    bool known_ = false;
+};
+
 // Per project: the order of its commit date, parsed once per check.
 std::vector<int32_t> project_commit;
 // Per outline line: whether a later task line of its run has a smaller
@@ -206,11 +228,13 @@ bool later_than(int32_t end_order, int32_t commit) {
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
 void check_lines(const task_links& gathered, const task_pass* pass) {
+    date_orders commit_order;
     project_commit.resize(static_cast<size_t>(project_count));
     for (int p = 0; p < project_count; ++p)
         project_commit[static_cast<size_t>(p)] =
-            field_is_empty(project_table[p].commit_date) ? no_date
-                                                         : date_order(project_table[p].commit_date);
+            field_is_empty(project_table[p].commit_date)
+                ? no_date
+                : commit_order.of(project_table[p].commit_date);
 
     // Taken once: the flags written below are text, which the compiler must
     // assume may overwrite the tables' own pointers.
@@ -252,7 +276,7 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         if (own_commit || project_commit_known) {
             int32_t end = end_days ? end_days[t] : no_date;
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
-            late = (own_commit && later_than(end, date_order(task.commit_date))) ||
+            late = (own_commit && later_than(end, commit_order.of(task.commit_date))) ||
                    (project_commit_known && later_than(end, commits[p]));
         }
         const bool out_of_order = late_priority[i] != 0;
