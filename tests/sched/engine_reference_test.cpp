@@ -183,7 +183,9 @@ class engine_reference_test : public sched_test {
             task_rec& tr = task_table[task_count++];
             g.label(tr.label, 'T', 1000);
             g.label(tr.resource, 'R', 60); // some resources are unknown
-            if (g.chance(80))
+            if (t > 0 && g.chance(30)) // the project of the task before, looked up once
+                std::memcpy(tr.project, task_table[t - 1].project, sizeof tr.project);
+            else if (g.chance(80))
                 g.label(tr.project, 'P', 120);
             else
                 std::memset(tr.project, 0, sizeof tr.project);
