@@ -170,8 +170,13 @@ void measure(const std::vector<std::string>& a, const std::vector<std::string>& 
 
 } // namespace
 
-int main() {
-    fs::path dir = fs::temp_directory_path() / ("quarn_startup_bench." + std::to_string(getpid()));
+// With --files DIR, only writes the two task files and what they need into
+// DIR (for tools/start-path) and stops.
+int main(int argc, char** argv) {
+    const bool files_only = argc == 3 && std::strcmp(argv[1], "--files") == 0;
+    fs::path dir = files_only ? fs::absolute(argv[2])
+                              : fs::temp_directory_path() /
+                                    ("quarn_startup_bench." + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path previous = fs::current_path();
     fs::current_path(dir);
@@ -181,6 +186,7 @@ int main() {
         fill_full_working_set();
         if (!normalise_task_path_from("FULL").ok() || !save_task_file().ok()) _exit(1);
     });
+    if (files_only) return ok ? 0 : 1;
     ok = ok && write_first_screen("DEMO", (dir / "demo.screen").string()) &&
          write_first_screen("FULL", (dir / "full.screen").string());
     if (!ok) {

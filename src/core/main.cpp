@@ -2,6 +2,8 @@
 // screen, or the full screen: open the terminal, start up, run the main
 // loop, and leave the terminal as it was.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "core/batch_commands.h"
@@ -46,6 +48,26 @@ int run_screen(const command_line& line) {
 }
 
 } // namespace
+
+#ifdef QUARN_STATIC_RUNTIME
+// What ends the program when an exception is never caught. The C++ runtime
+// linked into the program would otherwise bring its own handler, which names
+// the exception's type and with it the whole name demangler: code the
+// program maps in at start-up and never runs. The abort restores the
+// terminal on its way out, as any fatal signal does.
+namespace {
+[[noreturn]] void on_uncaught_exception() noexcept {
+    std::fputs("quarn: an internal error ended the program\n", stderr);
+    std::abort();
+}
+} // namespace
+
+// The runtime's own slot for the handler, taken here so that the runtime's
+// default is not linked.
+namespace __cxxabiv1 {
+std::terminate_handler __terminate_handler = on_uncaught_exception;
+}
+#endif
 
 int main(int argc, char** argv) {
     command_line line;

@@ -1,6 +1,5 @@
 #include "data/fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,19 +87,34 @@ void write_fixed_field(std::span<char> field, double scaled) {
     if (std::isnan(scaled)) scaled = 0.0;
     if (scaled > hi) scaled = hi;
     if (scaled < lo) scaled = lo;
-    // to_chars rounds exactly as "%.0f" does, at a fraction of the cost of
-    // printf; the engine writes thousands of these fields per Calc.
-    char digits[32];
-    auto result =
-        std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
-    auto length = static_cast<int>(result.ptr - digits);
+    // Rounded to the nearest whole number, halves to even, as "%.0f" rounds
+    // the exact binary value; a negative value that rounds to zero keeps its
+    // sign ("-0"). Below 2^52, adding and taking away 2^52 leaves no fraction
+    // bits and the addition rounds ties to even; from 2^52 up every double
+    // is whole already. Done here rather than by a general formatter, whose
+    // tables would be a large part of the program's own pages.
+    constexpr double two_to_52 = 4503599627370496.0;
+    const bool negative = std::signbit(scaled);
+    const double a = std::fabs(scaled);
+    const auto magnitude =
+        static_cast<unsigned long long>(a < two_to_52 ? (a + two_to_52) - two_to_52 : a);
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    unsigned long long rest = magnitude;
+    do {
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative) *--at = '-';
+    const auto length = static_cast<int>(end - at);
     if (length > width) {
         // Rounding can still add a digit at the edge (999999.6 in 6 places).
         write_integer_field(field, scaled > 0 ? field_max_digits(width) : field_min_digits(width));
         return;
     }
     std::memset(field.data(), ' ', static_cast<size_t>(width - length));
-    std::memcpy(field.data() + (width - length), digits, static_cast<size_t>(length));
+    std::memcpy(field.data() + (width - length), at, static_cast<size_t>(length));
 }
 
 void write_integer_field(std::span<char> field, long value) {

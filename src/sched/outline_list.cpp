@@ -20,43 +20,103 @@ bool same_key(const char* a, const char* b) {
 task_links scratch_links;
 std::vector<outline_entry> scratch_lines;
 
-void append(std::vector<outline_entry>& lines, outline_kind kind, int16_t index) {
-    lines.push_back(outline_entry{kind, index});
-}
-
-void resource_outline(std::vector<outline_entry>& lines, const task_links& links) {
+// The lines of the outline, written from `out` on; returns the end. The
+// caller makes room for lines_at_most() of them.
+outline_entry* resource_outline(outline_entry* out, const task_links& links) {
+    const bool with_tasks = tasks_shown == -1;
     for (int r = 0; r < resource_count; ++r) {
-        append(lines, outline_kind::resource, static_cast<int16_t>(r));
-        if (tasks_shown != -1) continue;
-        for_each_task_of(links, r, [&](int16_t t) { append(lines, outline_kind::task, t); });
+        *out++ = {outline_kind::resource, static_cast<int16_t>(r)};
+        if (!with_tasks) continue;
+        for_each_task_of(links, r, [&](int16_t t) { *out++ = {outline_kind::task, t}; });
     }
+    return out;
 }
 
 // The resources under one project header, each followed by its tasks in
 // the group; while tasks are shown a resource without any is left out,
 // while they are hidden every resource is listed.
-void project_group(std::vector<outline_entry>& lines, const task_links& links, int group) {
+outline_entry* project_group(outline_entry* out, const task_links& links, int group) {
     if (tasks_shown != -1) {
         for (int r = 0; r < resource_count; ++r)
-            append(lines, outline_kind::resource, static_cast<int16_t>(r));
-        return;
+            *out++ = {outline_kind::resource, static_cast<int16_t>(r)};
+        return out;
     }
     int16_t shown = -1;
     for_each_linked(links, group, [&](int16_t r, int16_t t) {
-        if (r != shown) append(lines, outline_kind::resource, r);
+        if (r != shown) *out++ = {outline_kind::resource, r};
         shown = r;
-        append(lines, outline_kind::task, t);
+        *out++ = {outline_kind::task, t};
     });
+    return out;
 }
 
-void project_outline(std::vector<outline_entry>& lines, const task_links& links) {
+outline_entry* project_outline(outline_entry* out, const task_links& links) {
     for (int p = 0; p < project_count; ++p) {
-        append(lines, outline_kind::project, static_cast<int16_t>(p));
-        project_group(lines, links, links.project_group[p]);
+        *out++ = {outline_kind::project, static_cast<int16_t>(p)};
+        out = project_group(out, links, links.project_group[static_cast<size_t>(p)]);
     }
-    append(lines, outline_kind::project, all_other_project);
-    project_group(lines, links, project_count);
+    *out++ = {outline_kind::project, all_other_project};
+    return project_group(out, links, project_count);
 }
+
+// The most lines the outline of the current mode can have: exact for the
+// resource outline, and for the project outline a resource line at most
+// before every task line (a group is listed under each project of its
+// label).
+size_t lines_at_most(const task_links& links) {
+    const auto resources = static_cast<size_t>(resource_count);
+    const auto headers = static_cast<size_t>(project_count) + 1;
+    if (project_outline_mode == 1) {
+        if (tasks_shown != -1) return headers * (1 + resources);
+        const auto listed = [&](size_t g) {
+            return static_cast<size_t>(links.linked_start[g + 1] - links.linked_start[g]);
+        };
+        size_t lines = headers + 2 * listed(static_cast<size_t>(project_count));
+        for (size_t p = 0; p < static_cast<size_t>(project_count); ++p)
+            lines += 2 * listed(static_cast<size_t>(links.project_group[p]));
+        return lines;
+    }
+    size_t lines = resources;
+    if (tasks_shown == -1)
+        for (size_t r = 0; r < resources; ++r) {
+            const auto g = static_cast<size_t>(links.resource_group[r]);
+            lines += static_cast<size_t>(links.group_start[g + 1] - links.group_start[g]);
+        }
+    return lines;
+}
+
+outline_entry* write_outline(outline_entry* out, const task_links& links) {
+    return project_outline_mode == 1 ? project_outline(out, links) : resource_outline(out, links);
+}
+
+} // namespace
+
+void fill_outline_list(const task_links& links) {
+    const size_t most = lines_at_most(links);
+    int32_t count;
+    if (outline_list != nullptr && most <= static_cast<size_t>(most_lines) &&
+        static_cast<int32_t>(most) <= outline_list_capacity()) {
+        // The usual case: the lines fit the list as it is.
+        count = static_cast<int32_t>(write_outline(outline_list, links) - outline_list);
+    } else {
+        scratch_lines.resize(most);
+        const auto written = write_outline(scratch_lines.data(), links) - scratch_lines.data();
+        count = static_cast<int32_t>(std::min<ptrdiff_t>(written, most_lines));
+        // The lines that do not fit (only when memory is short) are left out.
+        if (!reserve_outline_lines(count) && outline_list != nullptr)
+            count = std::min(outline_list_capacity(), count);
+        if (outline_list == nullptr) {
+            outline_count = 0;
+            return;
+        }
+        std::copy(scratch_lines.begin(), scratch_lines.begin() + count, outline_list);
+    }
+    std::fill(outline_list + count, outline_list + outline_list_capacity(),
+              outline_entry{outline_kind::empty, 0});
+    outline_count = static_cast<int16_t>(count);
+}
+
+namespace {
 
 int16_t nearest_above(int16_t line, outline_kind kind) {
     for (int l = line - 1; l >= 0; --l)
@@ -72,27 +132,8 @@ void build_outline_list(bool keep_line) {
 }
 
 void build_outline_list_from(const task_links& links, bool keep_line) {
-    scratch_lines.clear();
-    if (project_outline_mode == 1)
-        project_outline(scratch_lines, links);
-    else
-        resource_outline(scratch_lines, links);
-    if (static_cast<int32_t>(scratch_lines.size()) > most_lines) scratch_lines.resize(most_lines);
-
-    // The lines that do not fit (only when memory is short) are left out.
-    if (!reserve_outline_lines(static_cast<int32_t>(scratch_lines.size())) && outline_list != nullptr)
-        scratch_lines.resize(static_cast<size_t>(std::min<int32_t>(
-            outline_list_capacity(), static_cast<int32_t>(scratch_lines.size()))));
-    if (outline_list == nullptr) {
-        outline_count = 0;
-        return;
-    }
-    const int32_t capacity = outline_list_capacity();
-    for (int32_t i = 0; i < capacity; ++i)
-        outline_list[i] = outline_entry{outline_kind::empty, 0};
-    std::copy(scratch_lines.begin(), scratch_lines.end(), outline_list);
-    outline_count = static_cast<int16_t>(scratch_lines.size());
-
+    fill_outline_list(links);
+    if (outline_list == nullptr) return;
     locate_current_line(keep_line);
     set_current_from_line();
     if (outline_current - outline_top > outline_rows - 1)

@@ -31,6 +31,11 @@ void build_outline_list(bool keep_line = false);
 struct task_links;
 void build_outline_list_from(const task_links& links, bool keep_line = false);
 
+// Only the list and its count from `links`, the lines after them emptied;
+// the highlight, the first shown line and the current records are left as
+// they are, for a caller that puts them back itself.
+void fill_outline_list(const task_links& links);
+
 // Clips the highlight to the last line; with keep_line it stays on its line
 // number and takes that line's kind, otherwise it moves to the first line
 // of the current record of outline_current_kind (and stays when there is

@@ -36,7 +36,7 @@ outline_position save_position() {
 // highlighted line again, so that the next command acts on the line the
 // user sees.
 void restore_position(const outline_position& saved, const task_links& gathered) {
-    build_outline_list_from(gathered);
+    fill_outline_list(gathered);
     outline_current = saved.current;
     outline_current_kind = saved.current_kind;
     outline_top = saved.top;
@@ -49,39 +49,39 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     set_current_from_line();
 }
 
-// Rolls up one project; the costs come from `pass` when the tasks were
-// just scheduled by it, else from the tasks' fields.
-void roll_up(int16_t index, const task_pass* pass) {
-    project_rec& project = project_table[index];
-    const int16_t group = links.project_group[index];
-    bool any = false;
-    bool all_complete = true;
-    bool have_latest = false;
-    date_value latest{};
-    float predicted = 0, incurred = 0, final_cost = 0;
-
-    int16_t last = -1;
+// Rolls up one project; the costs come from `pass_costs` when the tasks
+// were just scheduled by the pass, else from the tasks' fields.
+[[gnu::always_inline]] inline void roll_up(int16_t index, const task_pass::costs* pass_costs) {
     // Taken once: the dates copied below are text, which the compiler must
     // assume may overwrite the tables' own pointers.
+    project_rec& project = project_table[index];
     const task_rec* const tasks = task_table;
-    const task_pass::costs* const pass_costs = pass ? pass->cost.data() : nullptr;
-    for_each_linked(links, group, [&](int16_t, int16_t t) {
-        const task_rec& task = tasks[t];
-        if (!any) std::memcpy(project.est_start_date, task.est_start, 6);
-        last = t;
-        any = true;
-        if (field_is_empty(task.actual_completion)) {
-            all_complete = false;
-        } else {
+    const task_links::resource_task* const linked = links.linked.data();
+    const auto group = static_cast<size_t>(links.project_group[static_cast<size_t>(index)]);
+    const task_links::resource_task* const first = linked + links.linked_start[group];
+    const task_links::resource_task* const end = linked + links.linked_start[group + 1];
+
+    // The dates run from the first linked task's start to the last one's
+    // end, whatever the others' are; the project is complete when every
+    // linked task is, on the latest of their completion dates.
+    bool all_complete = true;
+    date_value latest{};
+    bool have_latest = false;
+    float predicted = 0, incurred = 0, final_cost = 0;
+    for (const auto* l = first; l != end; ++l) {
+        const task_rec& task = tasks[l->task];
+        if (all_complete) { // once one is not, the dates no longer matter
             date_value done{};
-            if (parse_date(task.actual_completion, done) &&
-                (!have_latest || done.day_number > latest.day_number)) {
+            if (field_is_empty(task.actual_completion)) {
+                all_complete = false;
+            } else if (parse_date(task.actual_completion, done) &&
+                       (!have_latest || done.day_number > latest.day_number)) {
                 latest = done;
                 have_latest = true;
             }
         }
         if (pass_costs) {
-            const task_pass::costs& c = pass_costs[t];
+            const task_pass::costs& c = pass_costs[l->task];
             predicted += static_cast<float>(static_cast<double>(c.predicted) / 100.0);
             incurred += static_cast<float>(static_cast<double>(c.incurred) / 100.0);
             final_cost += static_cast<float>(static_cast<double>(c.final_cost) / 100.0);
@@ -90,18 +90,28 @@ void roll_up(int16_t index, const task_pass* pass) {
             incurred += read_cents_figure(task.incurred_cost);
             final_cost += read_cents_figure(task.est_final_cost);
         }
-    });
+    }
 
-    // The end date is the last linked task's, whatever the others' are.
-    if (last >= 0) std::memcpy(project.est_end_date, tasks[last].est_end, 6);
-    if (any && all_complete && have_latest)
+    if (first != end) {
+        std::memcpy(project.est_start_date, tasks[first->task].est_start, 6);
+        std::memcpy(project.est_end_date, tasks[end[-1].task].est_end, 6);
+    }
+    if (first != end && all_complete && have_latest)
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
     put_fixed_field(project.predicted_cost, predicted * 100);
     put_fixed_field(project.incurred_cost, incurred * 100);
     put_fixed_field(project.est_final_cost, final_cost * 100);
-    file_changed = -1;
+}
+
+// Rolls up every project, in table order.
+void roll_up_all(const task_pass* pass) {
+    const task_pass::costs* const pass_costs = pass ? pass->cost.data() : nullptr;
+    const int16_t count = project_count;
+    for (int16_t p = 0; p < count; ++p)
+        roll_up(p, pass_costs);
+    if (count > 0) file_changed = -1;
 }
 
 } // namespace
@@ -109,6 +119,7 @@ void roll_up(int16_t index, const task_pass* pass) {
 void compute_project(int16_t index) {
     gather_task_links(links);
     roll_up(index, nullptr);
+    file_changed = -1;
 }
 
 void recalc_all_projects() {
@@ -116,15 +127,17 @@ void recalc_all_projects() {
     // themselves, so only the list of the outline being shown is rebuilt.
     const outline_position saved = save_position();
     gather_task_links(links);
-    for (int16_t p = 0; p < project_count; ++p)
-        roll_up(p, nullptr);
+    roll_up_all(nullptr);
     restore_position(saved, links);
 }
 
 void recalc_one_project(int16_t index) {
     const outline_position saved = save_position();
     gather_task_links(links);
-    if (index >= 0 && index < project_count) roll_up(index, nullptr);
+    if (index >= 0 && index < project_count) {
+        roll_up(index, nullptr);
+        file_changed = -1;
+    }
     restore_position(saved, links);
 }
 
@@ -168,6 +181,28 @@ int32_t date_order(const char* field) {
     return parse_day_number(field, day) ? day : no_date;
 }
 
+// date_order of one field after another, the last field's text and order
+// kept: commit dates often repeat (the end of a month or a quarter), and
+// then the date is not read again.
+class date_orders {
+  public:
+    int32_t of(const char* field) {
+        uint64_t text = 0;
+        std::memcpy(&text, field, 6);
+        if (text != text_ || !known_) {
+            order_ = date_order(field);
+            text_ = text;
+            known_ = true;
+        }
+        return order_;
+    }
+
+  private:
+    uint64_t text_ = 0;
+    int32_t order_ = no_date;
+    bool known_ = false;
+};
+
 // Per project: the order of its commit date, parsed once per check.
 std::vector<int32_t> project_commit;
 // Per outline line: whether a later task line of its run has a smaller
@@ -193,11 +228,13 @@ bool later_than(int32_t end_order, int32_t commit) {
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
 void check_lines(const task_links& gathered, const task_pass* pass) {
+    date_orders commit_order;
     project_commit.resize(static_cast<size_t>(project_count));
     for (int p = 0; p < project_count; ++p)
         project_commit[static_cast<size_t>(p)] =
-            field_is_empty(project_table[p].commit_date) ? no_date
-                                                         : date_order(project_table[p].commit_date);
+            field_is_empty(project_table[p].commit_date)
+                ? no_date
+                : commit_order.of(project_table[p].commit_date);
 
     // Taken once: the flags written below are text, which the compiler must
     // assume may overwrite the tables' own pointers.
@@ -239,7 +276,7 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         if (own_commit || project_commit_known) {
             int32_t end = end_days ? end_days[t] : no_date;
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
-            late = (own_commit && later_than(end, date_order(task.commit_date))) ||
+            late = (own_commit && later_than(end, commit_order.of(task.commit_date))) ||
                    (project_commit_known && later_than(end, commits[p]));
         }
         const bool out_of_order = late_priority[i] != 0;
@@ -263,8 +300,7 @@ bool full_calc() {
     if (!schedule_all_tasks(pass)) return false;
     const outline_position saved = save_position();
     gather_task_links(links, pass.resource_of.data());
-    for (int16_t p = 0; p < project_count; ++p)
-        roll_up(p, &pass);
+    roll_up_all(&pass);
     restore_position(saved, links);
     check_lines(links, &pass);
     recalc_pending = 0;

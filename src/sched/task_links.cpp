@@ -1,5 +1,6 @@
 #include "sched/task_links.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,143 +9,178 @@
 
 namespace {
 
+// A label's 10 bytes as two words, compared at once.
+struct label_words {
+    uint64_t head;
+    uint16_t tail;
+};
+
+label_words words_of(const char* label) {
+    label_words w;
+    std::memcpy(&w.head, label, 8);
+    std::memcpy(&w.tail, label + 8, 2);
+    return w;
+}
+
 // An open-addressing table from a 10-byte label to the first record that
-// holds it, at most half full.
+// holds it, at most half full. Each slot keeps the label's bytes, so a
+// probe never goes back to the records; only the indices are cleared.
 class label_index {
   public:
     void reset(int count) {
         size_t size = 64;
         while (size < static_cast<size_t>(count) * 2 + 1)
             size *= 2;
-        slots_.assign(size, -1);
+        if (index_.size() != size) {
+            index_.resize(size);
+            heads_.resize(size);
+            tails_.resize(size);
+        }
+        std::memset(index_.data(), 0xFF, size * sizeof index_[0]); // every index -1
+        mask_ = size - 1;
     }
 
     // Returns the first index stored under `key`, or stores `index` under
     // it and returns that.
-    int16_t first_with(const char* key, int16_t index, const char* (*label_of)(int16_t)) {
-        for (size_t h = hash(key);; h = (h + 1) & (slots_.size() - 1)) {
-            const int16_t at = slots_[h];
-            if (at < 0) {
-                slots_[h] = index;
+    int16_t first_with(const char* key, int16_t index) {
+        const label_words w = words_of(key);
+        for (size_t h = label_hash(key) & mask_;; h = (h + 1) & mask_) {
+            if (index_[h] < 0) {
+                index_[h] = index;
+                heads_[h] = w.head;
+                tails_[h] = w.tail;
                 return index;
             }
-            if (std::memcmp(label_of(at), key, 10) == 0) return at;
+            if (heads_[h] == w.head && tails_[h] == w.tail) return index_[h];
         }
     }
-    int16_t find(const char* key, const char* (*label_of)(int16_t)) const {
-        const int16_t* const slots = slots_.data();
-        const size_t mask = slots_.size() - 1;
-        for (size_t h = hash(key);; h = (h + 1) & mask) {
-            const int16_t at = slots[h];
-            if (at < 0) return -1;
-            if (std::memcmp(label_of(at), key, 10) == 0) return at;
+    int16_t find(const char* key) const {
+        const label_words w = words_of(key);
+        const int16_t* const index = index_.data();
+        const uint64_t* const heads = heads_.data();
+        const uint16_t* const tails = tails_.data();
+        for (size_t h = label_hash(key) & mask_;; h = (h + 1) & mask_) {
+            if (index[h] < 0) return -1;
+            if (heads[h] == w.head && tails[h] == w.tail) return index[h];
         }
     }
 
   private:
-    size_t hash(const char* key) const {
-        return label_hash(key) & (slots_.size() - 1);
-    }
-    std::vector<int16_t> slots_;
+    std::vector<int16_t> index_;
+    std::vector<uint64_t> heads_;
+    std::vector<uint16_t> tails_;
+    size_t mask_ = 0;
 };
-
-const char* resource_label(int16_t r) {
-    return resource_table[r].label;
-}
-const char* project_label(int16_t p) {
-    return project_table[p].label;
-}
 
 label_index resources_by_label;
 label_index projects_by_label;
+// Per resource group: how many resources share its label, each of which
+// lists the group's tasks.
+std::vector<int32_t> listings;
+std::vector<int16_t> owner;
+std::vector<int16_t> no_project;
 std::vector<int32_t> fill_at;
-std::vector<uint8_t> no_project;
-struct group_link {
-    int16_t group, resource, task;
-};
-std::vector<group_link> outline_links;
+
+// The group of each record: the first record with the same label.
+template <class Record>
+void group_labels(label_index& index, std::vector<int16_t>& group, const Record* records, int count) {
+    index.reset(count);
+    group.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        group[static_cast<size_t>(i)] = index.first_with(records[i].label, static_cast<int16_t>(i));
+}
+
+// Turns counts kept at [g + 1] into the first place of each group, and
+// copies those places to fill_at for the placing that follows.
+void count_to_starts(std::vector<int32_t>& start, int groups) {
+    for (int g = 0; g < groups; ++g)
+        start[static_cast<size_t>(g) + 1] += start[static_cast<size_t>(g)];
+    fill_at.assign(start.begin(), start.begin() + groups);
+}
 
 } // namespace
 
 void gather_task_links(task_links& links, const int16_t* known_resource) {
     const int nr = resource_count, np = project_count, nt = task_count;
+    const auto n_tasks = static_cast<size_t>(nt);
 
-    resources_by_label.reset(nr);
-    links.resource_group.resize(nr);
+    group_labels(resources_by_label, links.resource_group, resource_table, nr);
+    group_labels(projects_by_label, links.project_group, project_table, np);
+    listings.assign(static_cast<size_t>(nr), 0);
     for (int r = 0; r < nr; ++r)
-        links.resource_group[r] = resources_by_label.first_with(
-            resource_table[r].label, static_cast<int16_t>(r), resource_label);
+        ++listings[static_cast<size_t>(links.resource_group[static_cast<size_t>(r)])];
 
-    projects_by_label.reset(np);
-    links.project_group.resize(np);
-    for (int p = 0; p < np; ++p)
-        links.project_group[p] = projects_by_label.first_with(
-            project_table[p].label, static_cast<int16_t>(p), project_label);
-
-    // The resource group of each task (-1 none), then a counting sort that
-    // keeps table order within each group.
-    std::vector<int16_t>& owner = links.task_project; // used as scratch first
-    owner.resize(nt);
-    links.group_start.assign(nr + 1, 0);
-    for (int t = 0; t < nt; ++t) {
-        owner[t] = known_resource && known_resource[t] != unknown_resource
-                       ? known_resource[t]
-                       : resources_by_label.find(task_table[t].resource, resource_label);
-        if (owner[t] >= 0) ++links.group_start[owner[t] + 1];
+    // One pass over the tasks: each one's resource group and project group
+    // (-1 none) and whether it has no project (first byte NUL), counted for
+    // both sorts below. A task is linked once for each resource that lists
+    // it. Tasks often follow one another with the same project: its lookup
+    // is then the last one's.
+    owner.resize(n_tasks);
+    no_project.resize(n_tasks);
+    links.task_project.resize(n_tasks);
+    links.group_start.assign(static_cast<size_t>(nr) + 1, 0);
+    links.linked_start.assign(static_cast<size_t>(np) + 2, 0);
+    int32_t* const by_resource = links.group_start.data();
+    int32_t* const by_project = links.linked_start.data();
+    const int32_t* const listed = listings.data();
+    int16_t* const project_of = links.task_project.data();
+    int16_t* const resource_of = owner.data();
+    int16_t* const without = no_project.data();
+    const task_rec* const tasks = task_table;
+    label_words last_project{};
+    int16_t last_found = -1;
+    if (n_tasks > 0) {
+        last_project = words_of(tasks[0].project);
+        last_found = projects_by_label.find(tasks[0].project);
     }
-    for (int g = 0; g < nr; ++g)
-        links.group_start[g + 1] += links.group_start[g];
-    links.tasks.resize(links.group_start[nr]);
-    fill_at.assign(links.group_start.begin(), links.group_start.begin() + nr);
-    for (int t = 0; t < nt; ++t)
-        if (owner[t] >= 0) links.tasks[fill_at[owner[t]]++] = static_cast<int16_t>(t);
-
-    // Per task its project group, and whether it has no project (first
-    // byte NUL), read while its record is at hand.
-    no_project.resize(static_cast<size_t>(nt));
-    for (int t = 0; t < nt; ++t) {
-        owner[t] = projects_by_label.find(task_table[t].project, project_label);
-        no_project[static_cast<size_t>(t)] = task_table[t].project[0] == '\0';
+    for (size_t t = 0; t < n_tasks; ++t) {
+        const task_rec& task = tasks[t];
+        const int16_t known = known_resource ? known_resource[t] : unknown_resource;
+        const int16_t r = known != unknown_resource ? known : resources_by_label.find(task.resource);
+        const label_words project = words_of(task.project);
+        if (project.head != last_project.head || project.tail != last_project.tail) {
+            last_found = projects_by_label.find(task.project);
+            last_project = project;
+        }
+        const bool none = (project.head & 0xFF) == 0;
+        resource_of[t] = r;
+        project_of[t] = last_found;
+        without[t] = none ? 1 : 0;
+        if (r < 0) continue;
+        ++by_resource[r + 1];
+        const int32_t times = listed[r];
+        if (last_found >= 0) by_project[last_found + 1] += times;
+        if (none) by_project[np + 1] += times;
     }
 
-    // The links in outline order, walked once, then sorted by project
-    // group with a counting sort, which keeps that order within a group.
-    size_t visits = 0; // each task once per resource of its group, at most two links each
+    // The tasks of each resource group in table order.
+    count_to_starts(links.group_start, nr);
+    links.tasks.resize(static_cast<size_t>(links.group_start[static_cast<size_t>(nr)]));
+    int16_t* const grouped = links.tasks.data();
+    int32_t* const next_of_resource = fill_at.data();
+    for (size_t t = 0; t < n_tasks; ++t)
+        if (resource_of[t] >= 0) grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
+
+    // The links in outline order (each resource in table order, its tasks
+    // in table order), each placed straight into its project group.
+    count_to_starts(links.linked_start, np + 1);
+    links.linked.resize(static_cast<size_t>(links.linked_start[static_cast<size_t>(np) + 1]));
+    task_links::resource_task* const linked = links.linked.data();
+    int32_t* const place = fill_at.data();
+    const int16_t* const without_project = without;
     for (int r = 0; r < nr; ++r) {
-        const int g = links.resource_group[r];
-        visits += static_cast<size_t>(links.group_start[g + 1] - links.group_start[g]);
-    }
-    if (outline_links.size() < 2 * visits) outline_links.resize(2 * visits);
-    group_link* const first = outline_links.data();
-    group_link* last = first;
-    const int16_t* const project_of = owner.data();
-    const uint8_t* const without_project = no_project.data();
-    for (int r = 0; r < nr; ++r) {
+        const auto resource = static_cast<int16_t>(r);
         for_each_task_of(links, r, [&](int16_t t) {
-            const auto resource = static_cast<int16_t>(r);
-            if (project_of[t] >= 0) *last++ = {project_of[t], resource, t};
-            if (without_project[t]) *last++ = {static_cast<int16_t>(np), resource, t};
+            if (project_of[t] >= 0) linked[place[project_of[t]]++] = {resource, t};
+            if (without_project[t]) linked[place[np]++] = {resource, t};
         });
     }
-    links.linked_start.assign(np + 2, 0);
-    for (const group_link* l = first; l != last; ++l)
-        ++links.linked_start[l->group + 1];
-    for (int g = 0; g <= np; ++g)
-        links.linked_start[g + 1] += links.linked_start[g];
-    links.linked.resize(links.linked_start[np + 1]);
-    fill_at.assign(links.linked_start.begin(), links.linked_start.begin() + np + 1);
-    for (const group_link* l = first; l != last; ++l)
-        links.linked[fill_at[l->group]++] = {l->resource, l->task};
 }
 
 void gather_task_projects(task_links& links) {
-    const int np = project_count, nt = task_count;
-    projects_by_label.reset(np);
-    links.project_group.resize(np);
-    for (int p = 0; p < np; ++p)
-        links.project_group[p] = projects_by_label.first_with(
-            project_table[p].label, static_cast<int16_t>(p), project_label);
-    links.task_project.resize(nt);
+    const int nt = task_count;
+    group_labels(projects_by_label, links.project_group, project_table, project_count);
+    links.task_project.resize(static_cast<size_t>(nt));
     for (int t = 0; t < nt; ++t)
-        links.task_project[t] = projects_by_label.find(task_table[t].project, project_label);
+        links.task_project[static_cast<size_t>(t)] = projects_by_label.find(task_table[t].project);
 }

@@ -4,6 +4,7 @@
 // compared over all 10 bytes, as the outline and the roll-up compare them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,15 +44,21 @@ void gather_task_links(task_links& links, const int16_t* known_resource = nullpt
 void gather_task_projects(task_links& links);
 
 // Calls f(task index) for every task of resource r, in table order.
+// The bounds are taken first: what f writes may be taken for the links.
 template <class F> void for_each_task_of(const task_links& links, int r, F f) {
-    const int g = links.resource_group[r];
-    for (int32_t i = links.group_start[g]; i < links.group_start[g + 1]; ++i)
-        f(links.tasks[i]);
+    const int g = links.resource_group[static_cast<size_t>(r)];
+    const int16_t* const tasks = links.tasks.data();
+    const int16_t* const end = tasks + links.group_start[static_cast<size_t>(g) + 1];
+    for (const int16_t* t = tasks + links.group_start[static_cast<size_t>(g)]; t != end; ++t)
+        f(*t);
 }
 
 // Calls f(resource index, task index) for every task of project group g
 // (project_count for the tasks without a project), in outline order.
 template <class F> void for_each_linked(const task_links& links, int g, F f) {
-    for (int32_t i = links.linked_start[g]; i < links.linked_start[g + 1]; ++i)
-        f(links.linked[i].resource, links.linked[i].task);
+    const task_links::resource_task* const linked = links.linked.data();
+    const task_links::resource_task* const end =
+        linked + links.linked_start[static_cast<size_t>(g) + 1];
+    for (const auto* l = linked + links.linked_start[static_cast<size_t>(g)]; l != end; ++l)
+        f(l->resource, l->task);
 }

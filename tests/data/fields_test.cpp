@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +53,48 @@ TEST(Fields, WriteFixedUsesFullWidthAndClamps) {
         write_fixed_field(std::span(field, static_cast<size_t>(c.width)), c.scaled);
         EXPECT_EQ(std::string(field, static_cast<size_t>(c.width)), c.expected) << c.scaled;
         EXPECT_EQ(field[c.width], 'X') << "wrote past the field";
+    }
+}
+
+// What the field should hold: the value clamped to the field, rounded as
+// "%.0f" rounds it (halves to even, "-0" for a negative that rounds to
+// zero), and the field's limit when the rounding adds a digit.
+std::string fixed_by_printf(int width, double scaled) {
+    const double hi = static_cast<double>(field_max_digits(width));
+    const double lo = static_cast<double>(field_min_digits(width));
+    if (std::isnan(scaled)) scaled = 0;
+    scaled = std::min(std::max(scaled, lo), hi);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", scaled);
+    if (static_cast<int>(std::strlen(text)) > width)
+        std::snprintf(text, sizeof text, "%ld",
+                      scaled > 0 ? field_max_digits(width) : field_min_digits(width));
+    return std::string(static_cast<size_t>(width) - std::strlen(text), ' ') + text;
+}
+
+TEST(Fields, WriteFixedRoundsAsPrintfAtEveryWidth) {
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.5,  1.5,   2.5,    -0.5,   -1.5, -0.0, -0.4, 0.49999999999999994,
+                                  99.5, 100.5, 9999.5, -999.5, 4503599627370497.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::ldexp(static_cast<double>(random() >> 11), -53) *
+                                 std::pow(10.0, static_cast<double>(random() % 9));
+        const double halves = static_cast<double>(random() % 20000) / 2 - 5000;
+        values.push_back(random() % 2 ? magnitude : -magnitude);
+        values.push_back(halves);
+    }
+    for (int width = 1; width <= 9; ++width) {
+        for (const double v : values) {
+            char field[10];
+            std::memset(field, 'X', sizeof field);
+            write_fixed_field(std::span(field, static_cast<size_t>(width)), v);
+            ASSERT_EQ(std::string(field, static_cast<size_t>(width)), fixed_by_printf(width, v))
+                << "width " << width << " value " << v;
+            ASSERT_EQ(field[width], 'X');
+        }
     }
 }
 

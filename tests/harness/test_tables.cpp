@@ -5,6 +5,9 @@ test_tables::test_tables(int tasks, int resources, int projects) {
 }
 
 test_tables::~test_tables() {
+    // An outline that outgrew the test's list moved into a block of the
+    // program's own.
+    free_grown_outline_list();
     task_table = nullptr;
     resource_table = nullptr;
     project_table = nullptr;
@@ -12,6 +15,7 @@ test_tables::~test_tables() {
 }
 
 void test_tables::reset(int tasks, int resources, int projects) {
+    free_grown_outline_list();
     tasks_.assign(static_cast<size_t>(tasks), task_rec{});
     resources_.assign(static_cast<size_t>(resources), resource_rec{});
     projects_.assign(static_cast<size_t>(projects), project_rec{});

@@ -2,7 +2,7 @@
 // tables of the given capacities and an outline list with room for all their
 // lines. The program's allocation (and its memory seam) is not involved, so
 // tests of any layer can use them; when the object ends, the table pointers
-// go back to null.
+// go back to null (and a block the outline list grew into is freed).
 #pragma once
 
 #include <vector>

@@ -160,7 +160,12 @@ class engine_reference_test : public sched_test {
         for (int p = 0; p < projects; ++p) {
             project_rec& pr = project_table[project_count++];
             g.label(pr.label, 'P', 110);
-            if (g.chance(40)) g.date(pr.commit_date, year);
+            if (g.chance(40)) {
+                if (p > 0 && g.chance(50))
+                    std::memcpy(pr.commit_date, project_table[p - 1].commit_date, 6);
+                else
+                    g.date(pr.commit_date, year);
+            }
         }
         for (int r = 0; r < resources; ++r) {
             resource_rec& rr = resource_table[resource_count++];
@@ -178,7 +183,9 @@ class engine_reference_test : public sched_test {
             task_rec& tr = task_table[task_count++];
             g.label(tr.label, 'T', 1000);
             g.label(tr.resource, 'R', 60); // some resources are unknown
-            if (g.chance(80))
+            if (t > 0 && g.chance(30)) // the project of the task before, looked up once
+                std::memcpy(tr.project, task_table[t - 1].project, sizeof tr.project);
+            else if (g.chance(80))
                 g.label(tr.project, 'P', 120);
             else
                 std::memset(tr.project, 0, sizeof tr.project);
@@ -193,7 +200,14 @@ class engine_reference_test : public sched_test {
             tr.status[0] = g.chance(50) ? 'A' : 'I';
             g.date(tr.date_entered, year - 1);
             if (g.chance(20)) g.date(tr.actual_completion, year);
-            if (g.chance(30)) g.date(tr.commit_date, year + 1);
+            if (g.chance(30)) {
+                // Often the commit date of the task before (a month's or a
+                // quarter's end), which the check reads only once.
+                if (t > 0 && g.chance(50))
+                    std::memcpy(tr.commit_date, task_table[t - 1].commit_date, 6);
+                else
+                    g.date(tr.commit_date, year + 1);
+            }
             // Figures of an earlier Calc, which the tasks after it read
             // when only part of the tasks is recalculated.
             if (g.chance(30)) g.date(tr.est_end, year);

@@ -193,4 +193,32 @@ TEST_F(outline, a_list_longer_than_the_startup_capacity_grows) {
     EXPECT_EQ(outline_list[50].kind, outline_kind::empty);
 }
 
+TEST_F(outline, one_label_on_every_project_lists_its_tasks_under_each) {
+    // Six tasks linked to "P", the label of all 100 projects: each header
+    // lists the resource and the six tasks, 801 lines from six links, more
+    // than the 650 entries of the start-up list.
+    for (int p = 0; p < 100; ++p)
+        add_project("P");
+    add_resource("A");
+    for (int t = 0; t < 6; ++t)
+        add_task("A", "   800", "P");
+    project_outline_mode = 1;
+    build_outline_list();
+    ASSERT_EQ(outline_count, 100 * 8 + 1);
+    EXPECT_GE(outline_list_capacity(), 801);
+    for (int p = 0; p < 100; ++p) {
+        EXPECT_EQ(outline_list[p * 8].kind, outline_kind::project);
+        EXPECT_EQ(outline_list[p * 8].index, p);
+        EXPECT_EQ(outline_list[p * 8 + 1].kind, outline_kind::resource);
+        EXPECT_EQ(outline_list[p * 8 + 7].index, 5);
+    }
+    EXPECT_EQ(outline_list[800].index, all_other_project);
+
+    project_outline_mode = 0; // the resource outline after it: the rest emptied
+    build_outline_list();
+    EXPECT_EQ(outline_text(), "2:0 1:0 1:1 1:2 1:3 1:4 1:5");
+    EXPECT_EQ(outline_list[7].kind, outline_kind::empty);
+    EXPECT_EQ(outline_list[800].kind, outline_kind::empty);
+}
+
 } // namespace
