@@ -395,7 +395,8 @@ template <size_t W> [[gnu::always_inline]] inline long read_figure_in_record(con
     return read_integer_field(std::span<const char>(field, W));
 }
 
-template <size_t W> inline float read_cents_figure_in_record(const char* field) {
+template <size_t W>
+[[gnu::always_inline]] inline float read_cents_figure_in_record(const char* field) {
     return static_cast<float>(static_cast<double>(read_figure_in_record<W>(field)) / 100.0);
 }
 
