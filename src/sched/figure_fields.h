@@ -187,113 +187,10 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
     return read_plain_figure_word<W>(field_word(field), value);
 }
 
-// The text of a magnitude below 10^8 right-justified in blanks, with a
-// '-' before it when `negative`, in the last W bytes of an 8-byte word (the
-// first byte lowest), built at once from two halves of four digits. The
-// bytes below the last W are blanks or digits of no meaning.
-template <size_t W> inline uint64_t magnitude_text(uint64_t magnitude, bool negative) {
-    if (magnitude < 10) { // a single digit, often 0: no digits to lay out
-        uint64_t text = every_byte(' ') & ~(0xffull << 56);
-        text |= static_cast<uint64_t>('0' + magnitude) << 56;
-        if (negative) text = (text & ~(0xffull << 48)) | (static_cast<uint64_t>('-') << 48);
-        return text;
-    }
-    if (magnitude < 100) { // two digits, every end-day fraction: one pair
-        uint16_t pair;
-        std::memcpy(&pair, &digit_pairs[2 * magnitude], 2);
-        uint64_t text = (every_byte(' ') & ~(0xffffull << 48)) | static_cast<uint64_t>(pair) << 48;
-        if (negative) text = (text & ~(0xffull << 40)) | (static_cast<uint64_t>('-') << 40);
-        return text;
-    }
-    // Two halves of four digits from the table, most significant first.
-    const uint64_t high = magnitude / 10000;
-    const uint64_t low = magnitude - high * 10000;
-    const uint64_t digits = four_digit_texts[high] | uint64_t{four_digit_texts[low]} << 32;
-    // Leading zeros become blanks, keeping at least the last digit.
-    const uint64_t v = digits ^ every_byte('0'); // each digit's value
-    const int zeros = __builtin_ctzll(v | (1ull << 56)) / 8;
-    const uint64_t lead = (1ull << (8 * zeros)) - 1;
-    uint64_t text = (digits & ~lead) | (every_byte(' ') & lead);
-    if (negative) {
-        const int at = 8 * (zeros - 1);
-        text = (text & ~(0xffull << at)) | (static_cast<uint64_t>('-') << at);
-    }
-    return text;
-}
-
-// Stores the last W bytes of `text` into the field.
-template <size_t W> inline void put_text_word(char (&field)[W], uint64_t text) {
-    char bytes[8];
-    std::memcpy(bytes, &text, 8);
-    std::memcpy(field, bytes + 8 - W, W);
-}
-
-template <size_t W>
-inline void put_magnitude_word(char (&field)[W], uint64_t magnitude, bool negative) {
-    put_text_word(field, magnitude_text<W>(magnitude, negative));
-}
-
-} // namespace figure_detail
-
-// The same writers and reader for a record's field of a width known when
-// compiling (2 to 7 bytes, every figure of the records), which lets the
-// compiler lay out the digits without loops over the width.
-// Always inlined: a call would spill the caller's single-precision figures.
-template <size_t W>
-[[gnu::always_inline]] inline void put_fixed_field(char (&field)[W], double scaled) {
-    static_assert(W >= 2 && W <= 7);
-    if (!std::isfinite(scaled)) {
-        put_fixed_field(std::span<char>(field, W), scaled);
-        return;
-    }
-    const bool negative = std::signbit(scaled);
-    figure_detail::put_magnitude_word(field, figure_detail::clamped_magnitude<W>(scaled, negative),
-                                      negative);
-}
-
-// put_fixed_field that also returns the value as the field now reads back.
-template <size_t W>
-[[gnu::always_inline]] inline long put_fixed_field_read(char (&field)[W], double scaled) {
-    static_assert(W >= 2 && W <= 7);
-    if (!std::isfinite(scaled)) {
-        put_fixed_field(std::span<char>(field, W), scaled);
-        return read_integer_field(field);
-    }
-    const bool negative = std::signbit(scaled);
-    const uint64_t magnitude = figure_detail::clamped_magnitude<W>(scaled, negative);
-    figure_detail::put_magnitude_word(field, magnitude, negative);
-    return negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-}
-
-template <size_t W> inline void put_integer_field(char (&field)[W], long value) {
-    static_assert(W >= 2 && W <= 7);
-    const long hi = figure_detail::powers_of_ten[W] - 1;
-    const long lo = -(figure_detail::powers_of_ten[W - 1] - 1);
-    if (value > hi) value = hi;
-    if (value < lo) value = lo;
-    figure_detail::put_magnitude_word(field, static_cast<uint64_t>(value < 0 ? -value : value),
-                                      value < 0);
-}
-
-namespace figure_detail {
-
-// x rounded to the nearest integer, halves to even, for 0 <= x < 2^52: one
-// conversion in the current rounding mode (to nearest, never changed by
-// the program), which is the rounding of round_half_even.
-inline int64_t nearest_whole(double x) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // The instruction itself, which the compiler cannot fold by another
-    // rounding than the processor's.
-    int64_t whole;
-    asm("cvtsd2si %1, %0" : "=r"(whole) : "x"(x));
-    return whole;
-#else
-    return static_cast<int64_t>(round_half_even(x));
-#endif
-}
-
-// The text of a magnitude below 10^W, W >= 3, with no sign, as
-// magnitude_text: a single digit, or one or two four-digit texts.
+// The text of a magnitude below 10^W, W >= 3, right-justified in blanks in
+// the last W bytes of an 8-byte word (the first byte lowest; the bytes
+// below the last W are blanks or digits of no meaning): a single digit, or
+// one or two four-digit texts.
 template <size_t W> inline uint64_t unsigned_text(uint64_t magnitude) {
     static_assert(W >= 3 && W <= 8);
     if (magnitude < 10)
@@ -311,6 +208,43 @@ template <size_t W> inline uint64_t unsigned_text(uint64_t magnitude) {
     const int zeros = __builtin_ctzll(digits ^ every_byte('0')) / 8;
     const uint64_t lead = (1ull << (8 * zeros)) - 1;
     return (digits & ~lead) | (every_byte(' ') & lead);
+}
+
+// The same text with a '-' before it when `negative`, for a magnitude below
+// 10^W (below 10^(W-1) when negative, leaving room for the sign).
+template <size_t W> inline uint64_t magnitude_text(uint64_t magnitude, bool negative) {
+    uint64_t text = unsigned_text<(W < 4 ? 4 : W)>(magnitude);
+    if (negative) {
+        const int at = 8 * (__builtin_ctzll(text ^ every_byte(' ')) / 8 - 1);
+        text = (text & ~(0xffull << at)) | (static_cast<uint64_t>('-') << at);
+    }
+    return text;
+}
+
+// Stores the last W bytes of `text` into the field.
+template <size_t W> inline void put_text_word(char (&field)[W], uint64_t text) {
+    char bytes[8];
+    std::memcpy(bytes, &text, 8);
+    std::memcpy(field, bytes + 8 - W, W);
+}
+
+} // namespace figure_detail
+
+namespace figure_detail {
+
+// x rounded to the nearest integer, halves to even, for 0 <= x < 2^52: one
+// conversion in the current rounding mode (to nearest, never changed by
+// the program), which is the rounding of round_half_even.
+inline int64_t nearest_whole(double x) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The instruction itself, which the compiler cannot fold by another
+    // rounding than the processor's.
+    int64_t whole;
+    asm("cvtsd2si %1, %0" : "=r"(whole) : "x"(x));
+    return whole;
+#else
+    return static_cast<int64_t>(round_half_even(x));
+#endif
 }
 
 // fixed_field_text for every value: negative, too large for the field,
@@ -373,6 +307,28 @@ template <size_t W> [[gnu::always_inline]] inline uint64_t integer_field_text(lo
             return figure_detail::unsigned_text<W>(static_cast<uint64_t>(value));
     }
     return figure_detail::any_integer_text<W>(value);
+}
+
+// The same writers for a record's field of a width known when compiling
+// (2 to 7 bytes, every figure of the records), which lets the compiler lay
+// out the digits without loops over the width. Always inlined: a call
+// would spill the caller's single-precision figures.
+
+// put_fixed_field that also returns the value as the field now reads back.
+template <size_t W>
+[[gnu::always_inline]] inline long put_fixed_field_read(char (&field)[W], double scaled) {
+    long reads_back;
+    figure_detail::put_text_word(field, fixed_field_text<W>(scaled, reads_back));
+    return reads_back;
+}
+
+template <size_t W>
+[[gnu::always_inline]] inline void put_fixed_field(char (&field)[W], double scaled) {
+    (void)put_fixed_field_read(field, scaled);
+}
+
+template <size_t W> inline void put_integer_field(char (&field)[W], long value) {
+    figure_detail::put_text_word(field, integer_field_text<W>(value));
 }
 
 // Stores a whole text word so that it ends with the last byte of the W-byte
