@@ -48,10 +48,7 @@ uint64_t up_to_nul(uint64_t word, bool& ended) {
 }
 
 label_key key_of(const char* label) {
-    uint64_t head;
-    uint16_t tail;
-    std::memcpy(&head, label, 8);
-    std::memcpy(&tail, label + 8, 2);
+    auto [head, tail] = words_of(label);
     bool ended;
     head = up_to_nul(head, ended);
     if (ended)
@@ -93,29 +90,6 @@ day_point point_of(const date_value& d) {
     return {-1, d.day_number};
 }
 
-// The day number of 1 January of each year of the calendar and of the year
-// after it, taken when a recalculation begins.
-int32_t calendar_year_starts[calendar_years + 1];
-
-void take_calendar_year_starts() {
-    for (int k = 0; k <= calendar_years; ++k) {
-        const int y = calendar_base_year + k - 1; // the leap days before the year count
-        calendar_year_starts[k] = 365 * (y + 1 - 1970) + (y / 4 - y / 100 + y / 400) -
-                                  (1969 / 4 - 1969 / 100 + 1969 / 400);
-    }
-}
-
-// point_of for the date of a day number: the same slot, found from the
-// year starts without the date's year and day of the year.
-day_point point_of_day_number(int32_t day_number) {
-    if (day_number < calendar_year_starts[0] || day_number >= calendar_year_starts[calendar_years])
-        return {-1, day_number};
-    int k = 0;
-    while (day_number >= calendar_year_starts[k + 1])
-        ++k;
-    return {k * slots_per_year + (day_number - calendar_year_starts[k]), 0};
-}
-
 void write_point(char* field, const day_point& p) {
     if (p.slot >= 0) [[likely]]
         std::memcpy(field, counted_slot_text(p.slot), 6);
@@ -147,9 +121,9 @@ struct resource_figures {
 resource_figures figures_of(const resource_rec& resource) {
     resource_figures f;
     f.known = true;
-    int32_t start = 0;
-    f.has_start = parse_day_number(resource.start_date, start);
-    if (f.has_start) f.start = point_of_day_number(start);
+    date_value d{};
+    f.has_start = parse_date(resource.start_date, d);
+    if (f.has_start) f.start = point_of(d);
     f.eff = read_cents_figure(resource.sch_task_eff);
     f.rate = read_cents_figure(resource.hourly_rate);
     return f;
@@ -208,15 +182,12 @@ class label_table {
         int16_t resource_of;
     };
     found_label find(const char* label) {
-        uint64_t head;
-        uint16_t tail;
-        std::memcpy(&head, label, 8);
-        std::memcpy(&tail, label + 8, 2);
+        const label_words words = words_of(label);
         for (size_t h = label_hash(label) & forms_mask_;; h = (h + 1) & forms_mask_) {
             label_form& f = forms_[h];
             if (f.pass != pass_) [[unlikely]]
-                return first_of_form(f, label, head, tail);
-            if (f.head == head && f.tail == tail) return {f.entry, f.resource_of};
+                return first_of_form(f, label, words);
+            if (f.head == words.head && f.tail == words.tail) return {f.entry, f.resource_of};
         }
     }
 
@@ -241,9 +212,7 @@ class label_table {
     }
 
   private:
-    static size_t hash(const label_key& key) {
-        return label_hash(key.bytes);
-    }
+    static size_t hash(const label_key& key) { return label_hash(key.bytes); }
 
     struct label_form {
         uint32_t pass = 0; // as label_entry::pass
@@ -253,19 +222,19 @@ class label_table {
         label_entry* entry = nullptr;
     };
 
-    [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label, uint64_t head,
-                                                uint16_t tail) {
+    [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label,
+                                                const label_words& words) {
         f.pass = pass_;
-        f.head = head;
-        f.tail = tail;
+        f.head = words.head;
+        f.tail = words.tail;
         f.entry = &entry(label);
         // The first resource with the label up to its NUL is the first
         // with all 10 bytes too when its bytes are these; with none, no
         // resource has these 10 bytes either.
         const int16_t r = f.entry->resource;
-        f.resource_of = r < 0                                                 ? int16_t{-1}
+        f.resource_of = r < 0                                                  ? int16_t{-1}
                         : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
-                                                                              : unknown_resource;
+                                                                               : unknown_resource;
         return {f.entry, f.resource_of};
     }
 
@@ -288,8 +257,9 @@ struct task_start {
     double fraction;
 };
 
-[[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous, const label_entry* carried,
-                       const resource_figures& resource) {
+[[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous,
+                                                     const label_entry* carried,
+                                                     const resource_figures& resource) {
     task_start start{today_point, 0.0};
     if (previous) {
         if (carried && carried->end_known) {
@@ -330,10 +300,11 @@ struct result_record {
     schedule_fields fields;
 };
 
-template <size_t Offset, size_t W> [[gnu::always_inline]] inline void put_text(result_record& r, uint64_t text) {
+template <size_t Offset, size_t W>
+[[gnu::always_inline]] inline void put_text(result_record& r, uint64_t text) {
     static_assert(Offset + W <= sizeof(schedule_fields));
-    store_text_ending_field<W>(reinterpret_cast<char*>(&r) + offsetof(result_record, fields) + Offset,
-                               text);
+    store_text_ending_field<W>(
+        reinterpret_cast<char*>(&r) + offsetof(result_record, fields) + Offset, text);
 }
 #define QUARN_PUT(record, field, text)                                                             \
     put_text<offsetof(schedule_fields, field), sizeof(schedule_fields::field)>(record, text)
@@ -506,7 +477,6 @@ bool compute_task_alone(int16_t index) {
 
 void begin_recalc() {
     count_working_days();
-    take_calendar_year_starts();
     today_point = point_of(today);
     labels.begin();
 }
@@ -514,7 +484,8 @@ void begin_recalc() {
 bool walk_task_lines(int16_t line) {
     const recalc_rollback before;
     begin_recalc();
-    for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == outline_kind::task; ++l)
+    for (int l = line; l >= 0 && l < outline_count && outline_list[l].kind == outline_kind::task;
+         ++l)
         if (!compute_task_alone(outline_list[l].index)) return failed(before);
     return true;
 }

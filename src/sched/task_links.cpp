@@ -9,19 +9,6 @@
 
 namespace {
 
-// A label's 10 bytes as two words, compared at once.
-struct label_words {
-    uint64_t head;
-    uint16_t tail;
-};
-
-label_words words_of(const char* label) {
-    label_words w;
-    std::memcpy(&w.head, label, 8);
-    std::memcpy(&w.tail, label + 8, 2);
-    return w;
-}
-
 // An open-addressing table from a 10-byte label to the first record that
 // holds it, at most half full. Each slot keeps the label's bytes, so a
 // probe never goes back to the records; only the indices are cleared.
@@ -83,7 +70,8 @@ std::vector<int32_t> fill_at;
 
 // The group of each record: the first record with the same label.
 template <class Record>
-void group_labels(label_index& index, std::vector<int16_t>& group, const Record* records, int count) {
+void group_labels(label_index& index, std::vector<int16_t>& group, const Record* records,
+                  int count) {
     index.reset(count);
     group.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -136,9 +124,10 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     for (size_t t = 0; t < n_tasks; ++t) {
         const task_rec& task = tasks[t];
         const int16_t known = known_resource ? known_resource[t] : unknown_resource;
-        const int16_t r = known != unknown_resource ? known : resources_by_label.find(task.resource);
+        const int16_t r =
+            known != unknown_resource ? known : resources_by_label.find(task.resource);
         const label_words project = words_of(task.project);
-        if (project.head != last_project.head || project.tail != last_project.tail) {
+        if (!(project == last_project)) {
             last_found = projects_by_label.find(task.project);
             last_project = project;
         }
@@ -159,7 +148,8 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     int16_t* const grouped = links.tasks.data();
     int32_t* const next_of_resource = fill_at.data();
     for (size_t t = 0; t < n_tasks; ++t)
-        if (resource_of[t] >= 0) grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
+        if (resource_of[t] >= 0)
+            grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
 
     // The links in outline order (each resource in table order, its tasks
     // in table order), each placed straight into its project group.
@@ -167,12 +157,11 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     links.linked.resize(static_cast<size_t>(links.linked_start[static_cast<size_t>(np) + 1]));
     task_links::resource_task* const linked = links.linked.data();
     int32_t* const place = fill_at.data();
-    const int16_t* const without_project = without;
     for (int r = 0; r < nr; ++r) {
         const auto resource = static_cast<int16_t>(r);
         for_each_task_of(links, r, [&](int16_t t) {
             if (project_of[t] >= 0) linked[place[project_of[t]]++] = {resource, t};
-            if (without_project[t]) linked[place[np]++] = {resource, t};
+            if (without[t]) linked[place[np]++] = {resource, t};
         });
     }
 }
