@@ -91,30 +91,20 @@ void write_fixed_field(std::span<char> field, double scaled) {
     // the exact binary value; a negative value that rounds to zero keeps its
     // sign ("-0"). Below 2^52, adding and taking away 2^52 leaves no fraction
     // bits and the addition rounds ties to even; from 2^52 up every double
-    // is whole already. Done here rather than by a general formatter, whose
-    // tables would be a large part of the program's own pages.
+    // is whole already. Done here rather than by the library's general float
+    // formatter, whose tables would be a large part of the program's pages.
     constexpr double two_to_52 = 4503599627370496.0;
     const bool negative = std::signbit(scaled);
     const double a = std::fabs(scaled);
-    const auto magnitude =
-        static_cast<unsigned long long>(a < two_to_52 ? (a + two_to_52) - two_to_52 : a);
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* at = end;
-    unsigned long long rest = magnitude;
-    do {
-        *--at = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (negative) *--at = '-';
-    const auto length = static_cast<int>(end - at);
-    if (length > width) {
-        // Rounding can still add a digit at the edge (999999.6 in 6 places).
-        write_integer_field(field, scaled > 0 ? field_max_digits(width) : field_min_digits(width));
+    const auto magnitude = static_cast<long>(a < two_to_52 ? (a + two_to_52) - two_to_52 : a);
+    if (negative && magnitude == 0 && width >= 2) {
+        std::memset(field.data(), ' ', static_cast<size_t>(width - 2));
+        std::memcpy(field.data() + width - 2, "-0", 2);
         return;
     }
-    std::memset(field.data(), ' ', static_cast<size_t>(width - length));
-    std::memcpy(field.data() + (width - length), at, static_cast<size_t>(length));
+    // Rounding can still add a digit at the edge (999999.6 in 6 places): the
+    // integer writer clamps it to the field.
+    write_integer_field(field, negative ? -magnitude : magnitude);
 }
 
 void write_integer_field(std::span<char> field, long value) {
