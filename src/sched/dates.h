@@ -127,9 +127,10 @@ bool parse_day_number(const char* field, int32_t& day_number) {
     return parse_day_number_by_pieces(field, day_number);
 }
 
-// x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
-// Inline: a schedule rounds five figures, one after another.
-inline double to_cents(double x) {
+namespace dates_detail {
+
+// floor((x + 0.005) x 100): x in whole hundredths, halves going up.
+[[gnu::always_inline]] inline double hundredths_below(double x) {
     const double scaled = (x + 0.005) * 100.0;
 #if defined(__x86_64__) && defined(__GNUC__)
     // One truncating conversion, which gives INT64_MIN for anything it
@@ -141,12 +142,37 @@ inline double to_cents(double x) {
     int64_t truncated;
     asm("cvttsd2si %1, %0" : "=r"(truncated) : "x"(scaled));
     if (truncated == INT64_MIN) [[unlikely]]
-        return dates_detail::whole_below(scaled) / 100.0;
+        return whole_below(scaled);
     const auto t = static_cast<double>(truncated);
-    return (t > scaled ? t - 1.0 : t) / 100.0;
+    return t > scaled ? t - 1.0 : t;
 #else
-    return dates_detail::whole_below(scaled) / 100.0;
+    return whole_below(scaled);
 #endif
+}
+
+} // namespace dates_detail
+
+// x brought to two decimals, halves going up: floor((x + 0.005) x 100) / 100.
+// Inline: a schedule rounds five figures, one after another.
+inline double to_cents(double x) {
+    return dates_detail::hundredths_below(x) / 100.0;
+}
+
+// A whole number of hundredths divided by 100 and taken to single
+// precision, as every figure but the day count is carried: the quotient
+// rounded to double, then to single precision. Below 2^31 hundredths the
+// product with 0.01 rounds to the same single-precision figure (the tests
+// check every one of them), and a multiplication does not hold up the next
+// one as a division does.
+inline float single_of_hundredths(double whole) {
+    if (whole < 2147483648.0 && whole > -2147483648.0) [[likely]]
+        return static_cast<float>(whole * 0.01);
+    return static_cast<float>(whole / 100.0);
+}
+
+// to_cents taken to single precision.
+inline float to_cents_single(double x) {
+    return single_of_hundredths(dates_detail::hundredths_below(x));
 }
 
 // Today's date, read once at start-up by read_today, and its MMDDYY text

@@ -347,69 +347,115 @@ bool take_day_figures(day_figures& day) {
     return day.hours != 0;
 }
 
-[[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,
-                                                const resource_figures& resource,
-                                                result_record& out, task_pass::costs& costs,
-                                                double& days) {
-    const float eff = resource.eff;
-    const float rate = resource.rate;
-    const double hours_a_day = day.hours;
-    const int32_t today_number = day.today;
+// The first step in three parts, so that a pass can take each part for
+// every task in its own short loop: a task's arithmetic is a long chain of
+// divisions, and in a short loop the processor works on several tasks'
+// chains at once.
+//
+// What the arithmetic takes from the task record and its resource.
+struct task_inputs {
+    float pct, est, worked, eff, rate;
+    bool adjust;
+    long age;
+};
+// What it gives: the figures written, in single precision, and the working
+// days the remaining hours take.
+struct task_amounts {
+    float predicted, final_cost, incurred, remaining;
+    double days;
+};
 
-    const float pct = static_cast<float>(QUARN_READ(task, percent_complete)) / 100.0f;
-    const float est = QUARN_READ_CENTS(task, est_working_hours);
-    const float worked =
+[[gnu::always_inline]] inline void read_task_inputs(const task_rec& task, const day_figures& day,
+                                                    const resource_figures& resource,
+                                                    task_inputs& in) {
+    in.eff = resource.eff;
+    in.rate = resource.rate;
+    // The percentage divided by 100 in single precision: for every figure
+    // below 10^7 the same as single_of_hundredths (the tests check them all).
+    in.pct = single_of_hundredths(static_cast<double>(QUARN_READ(task, percent_complete)));
+    in.est = QUARN_READ_CENTS(task, est_working_hours);
+    in.worked =
         QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
+    in.adjust = task.adjust_work_days[0] == 'Y';
+    // A task whose entry date holds no date has no age.
+    in.age = 0;
+    int32_t entered = 0;
+    if (parse_day_number(task.date_entered, entered)) in.age = day.today - entered;
+}
 
-    const float predicted = static_cast<float>(to_cents(rate * est));
+[[gnu::always_inline]] inline bool task_arithmetic(const task_inputs& in, const day_figures& day,
+                                                   task_amounts& out) {
+    const float eff = in.eff;
+    const float rate = in.rate;
+    const float pct = in.pct;
+    const float est = in.est;
+    const float worked = in.worked;
+
+    const float predicted = to_cents_single(rate * est);
     float remaining;
     float incurred;
     float final_cost;
     if (worked > 0 && pct > 0) {
         remaining = worked / pct - worked;
-        incurred = static_cast<float>(to_cents(rate * worked));
+        incurred = to_cents_single(rate * worked);
         final_cost = rate * worked / pct;
     } else {
         remaining = est;
         incurred = 0;
         final_cost = predicted;
     }
-    final_cost = static_cast<float>(to_cents(final_cost));
+    final_cost = to_cents_single(final_cost);
 
-    if (task.adjust_work_days[0] == 'Y') {
+    if (in.adjust) {
         if (eff == 0) return false;
         remaining = remaining / (eff / 100);
     }
-    remaining = static_cast<float>(to_cents(remaining));
+    remaining = to_cents_single(remaining);
 
-    days = to_cents(remaining / hours_a_day);
+    out.days = to_cents(remaining / day.hours);
+    out.predicted = predicted;
+    out.final_cost = final_cost;
+    out.incurred = incurred;
+    out.remaining = remaining;
+    return true;
+}
 
-    // A task whose entry date holds no date has no age.
-    long age = 0;
-    int32_t entered = 0;
-    if (parse_day_number(task.date_entered, entered)) age = today_number - entered;
-
+[[gnu::always_inline]] inline void write_task_figures(const task_amounts& a, long age,
+                                                      result_record& out,
+                                                      task_pass::costs& costs) {
     // From the last of these fields to the first: each store covers the end
     // of the field before it, which is written next (the second step writes
     // the end-day fraction, the end and the start exactly).
     long read_back;
-    const uint64_t predicted_text = fixed_field_text<7>(predicted * 100, read_back);
+    const uint64_t predicted_text = fixed_field_text<7>(a.predicted * 100, read_back);
     costs.predicted = static_cast<int32_t>(read_back);
     // With no hours worked the final cost is the predicted cost rounded
     // again, nearly always the same figure: then its text is the same too.
-    if (final_cost == predicted && !std::signbit(final_cost) == !std::signbit(predicted)) {
+    if (a.final_cost == a.predicted && !std::signbit(a.final_cost) == !std::signbit(a.predicted)) {
         QUARN_PUT(out, est_final_cost, predicted_text);
         costs.final_cost = costs.predicted;
     } else {
-        QUARN_PUT(out, est_final_cost, fixed_field_text<7>(final_cost * 100, read_back));
+        QUARN_PUT(out, est_final_cost, fixed_field_text<7>(a.final_cost * 100, read_back));
         costs.final_cost = static_cast<int32_t>(read_back);
     }
-    QUARN_PUT(out, incurred_cost, fixed_field_text<7>(incurred * 100, read_back));
+    QUARN_PUT(out, incurred_cost, fixed_field_text<7>(a.incurred * 100, read_back));
     costs.incurred = static_cast<int32_t>(read_back);
     QUARN_PUT(out, predicted_cost, predicted_text);
     // An age of 0 is stored as blanks.
     QUARN_PUT(out, age, age == 0 ? figure_detail::every_byte(' ') : integer_field_text<3>(age));
-    QUARN_PUT(out, adj_hrs_remaining, fixed_field_text<6>(remaining * 100, read_back));
+    QUARN_PUT(out, adj_hrs_remaining, fixed_field_text<6>(a.remaining * 100, read_back));
+}
+
+[[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,
+                                                const resource_figures& resource,
+                                                result_record& out, task_pass::costs& costs,
+                                                double& days) {
+    task_inputs in;
+    task_amounts a;
+    read_task_inputs(task, day, resource, in);
+    if (!task_arithmetic(in, day, a)) return false;
+    write_task_figures(a, in.age, out, costs);
+    days = a.days;
     return true;
 }
 
@@ -499,6 +545,8 @@ struct pass_step {
     double days;
 };
 std::vector<pass_step> pass_steps;
+std::vector<task_inputs> pass_inputs;
+std::vector<task_amounts> pass_amounts;
 task_pass all_tasks_pass;
 
 } // namespace
@@ -529,14 +577,21 @@ bool schedule_all_tasks(task_pass& pass) {
     pass_step* const steps = pass_steps.data();
     day_figures day{};
     if (count > 0 && !take_day_figures(day)) return failed();
+    pass_inputs.resize(n);
+    pass_amounts.resize(n);
+    task_inputs* const inputs = pass_inputs.data();
+    task_amounts* const amounts = pass_amounts.data();
     for (int16_t i = 0; i < count; ++i) {
-        const task_rec& task = tasks[i];
-        const label_table::found_label found = labels.find(task.resource);
+        const label_table::found_label found = labels.find(tasks[i].resource);
         resource_of[i] = found.resource_of;
         steps[i].entry = found.entry;
-        if (!task_figures(task, day, labels.figures(found.entry->resource), results[i], costs[i],
-                          steps[i].days))
-            return failed();
+        read_task_inputs(tasks[i], day, labels.figures(found.entry->resource), inputs[i]);
+    }
+    for (int16_t i = 0; i < count; ++i)
+        if (!task_arithmetic(inputs[i], day, amounts[i])) return failed();
+    for (int16_t i = 0; i < count; ++i) {
+        write_task_figures(amounts[i], inputs[i].age, results[i], costs[i]);
+        steps[i].days = amounts[i].days;
     }
     // Then, in table order, where each starts: its previous task has just
     // been placed, and each label carries the last one and its end, so no

@@ -117,6 +117,48 @@ TEST(dates, to_cents_is_the_floor_formula_to_the_last_bit) {
     EXPECT_TRUE(std::isnan(to_cents(std::numeric_limits<double>::quiet_NaN())));
 }
 
+TEST(dates, single_precision_cents_are_the_quotient_rounded_twice) {
+    // The product with 0.01 stands for the quotient by 100 below 2^31
+    // hundredths: every whole number up to 2^25, a stride through the rest,
+    // and the last ones before the limit, on both sides.
+    const auto same = [](double whole) {
+        const float expected = static_cast<float>(whole / 100.0);
+        return single_of_hundredths(whole) == expected;
+    };
+    constexpr int64_t limit = int64_t{1} << 31;
+    long wrong = 0;
+    for (int64_t w = -(int64_t{1} << 25); w <= (int64_t{1} << 25); ++w)
+        wrong += !same(static_cast<double>(w));
+    for (int64_t w = int64_t{1} << 25; w < limit; w += 997)
+        wrong += !same(static_cast<double>(w)) + !same(-static_cast<double>(w));
+    for (int64_t w = limit - 1000000; w < limit + 1000; ++w)
+        wrong += !same(static_cast<double>(w)) + !same(-static_cast<double>(w));
+    EXPECT_EQ(wrong, 0);
+    // A percentage divided in single precision gives the same figure.
+    for (long n = -9999999; n <= 9999999; ++n)
+        wrong += single_of_hundredths(static_cast<double>(n)) != static_cast<float>(n) / 100.0f;
+    EXPECT_EQ(wrong, 0);
+
+    // And to_cents in single precision is to_cents rounded, on the values
+    // of the floor test and on huge ones, NaN and the infinities.
+    std::mt19937_64 random(11);
+    std::vector<double> values = {0.0, -0.0, -0.005, 1e17, -1e17, 21474836.47, 21474836.48,
+                                  -21474836.48, -21474836.49, 3.4e38, -3.4e38, 1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 100000; ++i) {
+        const double magnitude = std::pow(10.0, static_cast<double>(random() % 14) - 3);
+        values.push_back((static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 *
+                         magnitude);
+    }
+    for (double x : values) {
+        const float expected = static_cast<float>(to_cents(x));
+        const float got = to_cents_single(x);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << x;
+    }
+    EXPECT_TRUE(std::isnan(to_cents_single(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(dates, to_cents_rounds_halves_up) {
     EXPECT_DOUBLE_EQ(to_cents(1.004), 1.00);
     EXPECT_DOUBLE_EQ(to_cents(7.999), 8.00);
