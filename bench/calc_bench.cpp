@@ -190,7 +190,19 @@ void load_calc_save_side_by_side() {
 } // namespace
 
 int main(int argc, char** argv) {
-    load_calc_save_side_by_side();
+    // --skip-side-by-side: only the benchmarks, for comparing two builds of
+    // one part quickly, run after run.
+    bool side_by_side = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--skip-side-by-side") == 0) {
+            side_by_side = false;
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
+    if (side_by_side) load_calc_save_side_by_side();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -82,9 +82,9 @@ void restore_position(const outline_position& saved, const task_links& gathered)
         }
         if (pass_costs) {
             const task_pass::costs& c = pass_costs[l->task];
-            predicted += static_cast<float>(static_cast<double>(c.predicted) / 100.0);
-            incurred += static_cast<float>(static_cast<double>(c.incurred) / 100.0);
-            final_cost += static_cast<float>(static_cast<double>(c.final_cost) / 100.0);
+            predicted += single_of_hundredths(c.predicted);
+            incurred += single_of_hundredths(c.incurred);
+            final_cost += single_of_hundredths(c.final_cost);
         } else {
             predicted += read_cents_figure(task.predicted_cost);
             incurred += read_cents_figure(task.incurred_cost);
