@@ -13,6 +13,7 @@
 #include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
+#include "sched/task_arithmetic.h"
 #include "sched/task_links.h"
 #include "sched/task_pass.h"
 
@@ -321,50 +322,26 @@ QUARN_WORD_FITS(ot_working_hours);
 #define QUARN_READ_CENTS(task, field)                                                              \
     read_cents_figure_in_record<sizeof(task_rec::field)>(task.field)
 
-// Hours, rates, percentages and costs are single precision and the day
-// count and fraction double, exactly as the stored figures have always been
-// computed: the precision shows in the stored files (13.16 hours at 8.00
-// hours a day are 1.64 days in single precision, 1.65 in double).
-//
 // A schedule in two steps. The first takes only the task and its resource:
 // hours remaining, age and costs, written into `out` (every field but the
 // start, the end and the end-day fraction) and `costs`, and the working
 // days the remaining hours take. The second places those days after the
 // start, which depends on the resource's previous task. A pass over every
-// task takes the first step for all tasks in one loop, where each task's
-// long run of single-precision arithmetic overlaps the next one's, then
-// the second for each in table order. The task record itself is only read.
+// task takes the first step for all tasks, then the second for each in
+// table order. The task record itself is only read.
 //
 // The hours of a working day and today's day number, taken once: the
 // fields written are text, which the compiler must assume may overwrite
 // any figure in memory. No schedule can be computed on a day of 0 hours.
-struct day_figures {
-    double hours;
-    int32_t today;
-};
 bool take_day_figures(day_figures& day) {
     day = {day_hours, today.day_number};
     return day.hours != 0;
 }
 
-// The first step in three parts, so that a pass can take each part for
-// every task in its own short loop: a task's arithmetic is a long chain of
-// divisions, and in a short loop the processor works on several tasks'
-// chains at once.
-//
-// What the arithmetic takes from the task record and its resource.
-struct task_inputs {
-    float pct, est, worked, eff, rate;
-    bool adjust;
-    long age;
-};
-// What it gives: the figures written, in single precision, and the working
-// days the remaining hours take.
-struct task_amounts {
-    float predicted, final_cost, incurred, remaining;
-    double days;
-};
-
+// The first step in three parts (the inputs read, the arithmetic, the
+// figures written), so that a pass can take each part for every task in
+// its own short loop: a task's arithmetic is a long chain of divisions,
+// and in a short loop the processor works on several tasks' chains at once.
 [[gnu::always_inline]] inline void read_task_inputs(const task_rec& task, const day_figures& day,
                                                     const resource_figures& resource,
                                                     task_inputs& in) {
@@ -376,48 +353,11 @@ struct task_amounts {
     in.est = QUARN_READ_CENTS(task, est_working_hours);
     in.worked =
         QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
-    in.adjust = task.adjust_work_days[0] == 'Y';
+    in.adjust = task.adjust_work_days[0] == 'Y' ? -1 : 0;
     // A task whose entry date holds no date has no age.
     in.age = 0;
     int32_t entered = 0;
     if (parse_day_number(task.date_entered, entered)) in.age = day.today - entered;
-}
-
-[[gnu::always_inline]] inline bool task_arithmetic(const task_inputs& in, const day_figures& day,
-                                                   task_amounts& out) {
-    const float eff = in.eff;
-    const float rate = in.rate;
-    const float pct = in.pct;
-    const float est = in.est;
-    const float worked = in.worked;
-
-    const float predicted = to_cents_single(rate * est);
-    float remaining;
-    float incurred;
-    float final_cost;
-    if (worked > 0 && pct > 0) {
-        remaining = worked / pct - worked;
-        incurred = to_cents_single(rate * worked);
-        final_cost = rate * worked / pct;
-    } else {
-        remaining = est;
-        incurred = 0;
-        final_cost = predicted;
-    }
-    final_cost = to_cents_single(final_cost);
-
-    if (in.adjust) {
-        if (eff == 0) return false;
-        remaining = remaining / (eff / 100);
-    }
-    remaining = to_cents_single(remaining);
-
-    out.days = to_cents(remaining / day.hours);
-    out.predicted = predicted;
-    out.final_cost = final_cost;
-    out.incurred = incurred;
-    out.remaining = remaining;
-    return true;
 }
 
 [[gnu::always_inline]] inline void write_task_figures(const task_amounts& a, long age,
@@ -587,8 +527,7 @@ bool schedule_all_tasks(task_pass& pass) {
         steps[i].entry = found.entry;
         read_task_inputs(tasks[i], day, labels.figures(found.entry->resource), inputs[i]);
     }
-    for (int16_t i = 0; i < count; ++i)
-        if (!task_arithmetic(inputs[i], day, amounts[i])) return failed();
+    if (!every_task_arithmetic(inputs, count, day, amounts)) return failed();
     for (int16_t i = 0; i < count; ++i) {
         write_task_figures(amounts[i], inputs[i].age, results[i], costs[i]);
         steps[i].days = amounts[i].days;

@@ -1,0 +1,194 @@
+// A task's costs, remaining hours and working days, worked out from what
+// its record and its resource hold: one task at a time, and on x86-64 four
+// tasks at a time in the lanes of the vector registers, with the same
+// single- and double-precision steps, so the same figures to the last bit.
+#pragma once
+
+#include <cstdint>
+
+#include "sched/dates.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define QUARN_FOUR_LANES 1
+#endif
+
+// The hours of a working day and today's day number, taken once per pass.
+struct day_figures {
+    double hours;
+    int32_t today;
+};
+
+// What the arithmetic takes from the task record and its resource. The
+// first eight figures lie in two halves of four, so that four tasks'
+// inputs turn into one register per figure.
+struct task_inputs {
+    float pct, est, worked, rate;
+    float eff;
+    int32_t adjust; // all bits set when the hours are adjusted for efficiency
+    int64_t age;
+};
+static_assert(sizeof(task_inputs) == 32);
+
+// What it gives: the figures written, in single precision, and the working
+// days the remaining hours take.
+struct task_amounts {
+    float predicted, final_cost, incurred, remaining;
+    double days;
+};
+static_assert(sizeof(task_amounts) == 24);
+
+// Hours, rates, percentages and costs are single precision and the day
+// count double, exactly as the stored figures have always been computed:
+// the precision shows in the stored files (13.16 hours at 8.00 hours a day
+// are 1.64 days in single precision, 1.65 in double). False when the hours
+// are to be adjusted by an efficiency of 0.
+[[gnu::always_inline]] inline bool task_arithmetic(const task_inputs& in, const day_figures& day,
+                                                   task_amounts& out) {
+    const float rate = in.rate;
+    const float pct = in.pct;
+    const float est = in.est;
+    const float worked = in.worked;
+
+    const float predicted = to_cents_single(rate * est);
+    float remaining;
+    float incurred;
+    float final_cost;
+    if (worked > 0 && pct > 0) {
+        remaining = worked / pct - worked;
+        incurred = to_cents_single(rate * worked);
+        final_cost = rate * worked / pct;
+    } else {
+        remaining = est;
+        incurred = 0;
+        final_cost = predicted;
+    }
+    final_cost = to_cents_single(final_cost);
+
+    if (in.adjust) {
+        if (in.eff == 0) return false;
+        remaining = remaining / (in.eff / 100);
+    }
+    remaining = to_cents_single(remaining);
+
+    out.days = to_cents(remaining / day.hours);
+    out.predicted = predicted;
+    out.final_cost = final_cost;
+    out.incurred = incurred;
+    out.remaining = remaining;
+    return true;
+}
+
+#ifdef QUARN_FOUR_LANES
+namespace four_lanes {
+
+// floor((x + 0.005) x 100) in both lanes, as dates_detail::hundredths_below;
+// `in_range` is cleared when a lane lies outside what a 32-bit conversion
+// holds (a NaN or an infinity among them), which the one-task path takes.
+inline __m128d hundredths_below(__m128d x, bool& in_range) {
+    const __m128d scaled = _mm_mul_pd(_mm_add_pd(x, _mm_set1_pd(0.005)), _mm_set1_pd(100.0));
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), scaled);
+    // Below 2^31 - 1, so that the floor is above -2^31 and below 2^31.
+    in_range &= _mm_movemask_pd(_mm_cmplt_pd(magnitude, _mm_set1_pd(2147483647.0))) == 3;
+    const __m128d t = _mm_cvtepi32_pd(_mm_cvttpd_epi32(scaled));
+    return _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, scaled), _mm_set1_pd(1.0)));
+}
+
+// to_cents_single of four single-precision figures, each widened to double.
+inline __m128 cents_single(__m128 x, bool& in_range) {
+    const __m128d low = hundredths_below(_mm_cvtps_pd(x), in_range);
+    const __m128d high = hundredths_below(_mm_cvtps_pd(_mm_movehl_ps(x, x)), in_range);
+    // single_of_hundredths: every floor here is below 2^31 in magnitude.
+    const __m128d hundredth = _mm_set1_pd(0.01);
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(low, hundredth)),
+                         _mm_cvtpd_ps(_mm_mul_pd(high, hundredth)));
+}
+
+// to_cents of the quotient of two single-precision figures, widened to
+// double, by the hours of a day.
+inline __m128d days_of(__m128 remaining_half, __m128d hours, bool& in_range) {
+    const __m128d whole = hundredths_below(_mm_div_pd(_mm_cvtps_pd(remaining_half), hours), in_range);
+    return _mm_div_pd(whole, _mm_set1_pd(100.0));
+}
+
+inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
+    return _mm_or_ps(_mm_and_ps(mask, if_set), _mm_andnot_ps(mask, if_clear));
+}
+
+} // namespace four_lanes
+
+// task_arithmetic for in[0..3] into out[0..3]. False, with nothing
+// written, when one of the four needs the one-task path: a figure too
+// large (or not a number) for a lane, or hours adjusted by an efficiency
+// of 0. Every lane takes both branches of the one-task path, and the one
+// that task takes is kept.
+inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
+                                  task_amounts* out) {
+    using namespace four_lanes;
+    // Four tasks' first halves as one register per figure, and likewise
+    // the efficiency and the adjustment.
+    __m128 pct = _mm_loadu_ps(&in[0].pct);
+    __m128 est = _mm_loadu_ps(&in[1].pct);
+    __m128 worked = _mm_loadu_ps(&in[2].pct);
+    __m128 rate = _mm_loadu_ps(&in[3].pct);
+    _MM_TRANSPOSE4_PS(pct, est, worked, rate);
+    const auto second_half = [in](int k) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[k].eff));
+    };
+    const __m128 eff_adjust_01 =
+        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(0), second_half(1)));
+    const __m128 eff_adjust_23 =
+        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(2), second_half(3)));
+    const __m128 eff = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 adjust = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 zero = _mm_setzero_ps();
+    if (_mm_movemask_ps(_mm_and_ps(adjust, _mm_cmpeq_ps(eff, zero))) != 0) return false;
+
+    bool in_range = true;
+    const __m128 predicted = cents_single(_mm_mul_ps(rate, est), in_range);
+    const __m128 worked_so_far = _mm_and_ps(_mm_cmplt_ps(zero, worked), _mm_cmplt_ps(zero, pct));
+    const __m128 rate_worked = _mm_mul_ps(rate, worked);
+    __m128 remaining =
+        choose(worked_so_far, _mm_sub_ps(_mm_div_ps(worked, pct), worked), est);
+    const __m128 incurred = cents_single(_mm_and_ps(worked_so_far, rate_worked), in_range);
+    const __m128 final_cost =
+        cents_single(choose(worked_so_far, _mm_div_ps(rate_worked, pct), predicted), in_range);
+    remaining = choose(adjust, _mm_div_ps(remaining, _mm_div_ps(eff, _mm_set1_ps(100.0f))),
+                       remaining);
+    remaining = cents_single(remaining, in_range);
+    const __m128d hours = _mm_set1_pd(day.hours);
+    const __m128d days_01 = days_of(remaining, hours, in_range);
+    const __m128d days_23 = days_of(_mm_movehl_ps(remaining, remaining), hours, in_range);
+    if (!in_range) return false;
+
+    // Back to one row of four figures per task.
+    __m128 row0 = predicted, row1 = final_cost, row2 = incurred, row3 = remaining;
+    _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+    _mm_storeu_ps(&out[0].predicted, row0);
+    _mm_storeu_ps(&out[1].predicted, row1);
+    _mm_storeu_ps(&out[2].predicted, row2);
+    _mm_storeu_ps(&out[3].predicted, row3);
+    _mm_storel_pd(&out[0].days, days_01);
+    _mm_storeh_pd(&out[1].days, days_01);
+    _mm_storel_pd(&out[2].days, days_23);
+    _mm_storeh_pd(&out[3].days, days_23);
+    return true;
+}
+#endif
+
+// task_arithmetic for in[0..count-1], four at a time where the lanes can
+// take them. False when a task cannot be scheduled.
+inline bool every_task_arithmetic(const task_inputs* in, int count, const day_figures& day,
+                                  task_amounts* out) {
+    int i = 0;
+#ifdef QUARN_FOUR_LANES
+    for (; i + 4 <= count; i += 4) {
+        if (four_tasks_arithmetic(in + i, day, out + i)) continue;
+        for (int k = i; k < i + 4; ++k)
+            if (!task_arithmetic(in[k], day, out[k])) return false;
+    }
+#endif
+    for (; i < count; ++i)
+        if (!task_arithmetic(in[i], day, out[i])) return false;
+    return true;
+}

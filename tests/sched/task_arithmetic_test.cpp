@@ -1,0 +1,112 @@
+// Four tasks' arithmetic in the vector lanes against one task's at a time:
+// the same figures to the last bit, or the four handed back to the one-task
+// path (which alone says whether a task can be scheduled).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "sched/task_arithmetic.h"
+
+namespace {
+
+bool same_bits(const task_amounts& a, const task_amounts& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+task_inputs input(float pct, float est, float worked, float rate, float eff, bool adjust) {
+    return {pct, est, worked, rate, eff, adjust ? -1 : 0, 0};
+}
+
+// Figures as the fields give them (hundredths of up to 7 digits), with
+// zeros, negatives and the largest often.
+float field_figure(std::mt19937& random) {
+    switch (random() % 8) {
+    case 0: return 0.0f;
+    case 1: return single_of_hundredths(9999999.0);
+    case 2: return -single_of_hundredths(static_cast<double>(random() % 1000000));
+    default: return single_of_hundredths(static_cast<double>(random() % 100000));
+    }
+}
+
+TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
+    std::mt19937 random(5);
+    const day_figures days[] = {{8.0, 0}, {7.5, 0}, {0.25, 0}, {24.0, 0}};
+    std::vector<task_inputs> in;
+    // Hand-picked: no hours worked, nothing complete, a percentage over
+    // 100, an efficiency of 0 not applied, the largest figures.
+    in.push_back(input(0.2f, 500.0f, 40.0f, 45.0f, 85.0f, true));
+    in.push_back(input(0.0f, 13.16f, 0.0f, 45.0f, 100.0f, false));
+    in.push_back(input(1.5f, 10.0f, 20.0f, 0.0f, 0.0f, false));
+    in.push_back(input(0.01f, 99999.99f, 99999.99f, 999.99f, 0.01f, true));
+    for (int i = 0; i < 40000; ++i)
+        in.push_back(input(field_figure(random) / 100.0f, field_figure(random),
+                           field_figure(random), field_figure(random), field_figure(random),
+                           random() % 2 == 0));
+    long vector_taken = 0;
+    for (const day_figures& day : days) {
+        for (size_t i = 0; i + 4 <= in.size(); i += 4) {
+            task_amounts one[4]{};
+            bool each_ok[4];
+            for (int k = 0; k < 4; ++k)
+                each_ok[k] = task_arithmetic(in[i + k], day, one[k]);
+            task_amounts four[4]{};
+            const bool all = each_ok[0] && each_ok[1] && each_ok[2] && each_ok[3];
+#ifdef QUARN_FOUR_LANES
+            if (four_tasks_arithmetic(&in[i], day, four)) {
+                ++vector_taken;
+                ASSERT_TRUE(all) << "the lanes took a task that cannot be scheduled, at " << i;
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_TRUE(same_bits(four[k], one[k])) << "task " << i + k;
+            }
+#endif
+            // The whole path, lanes and hand-back alike.
+            task_amounts every[4]{};
+            ASSERT_EQ(every_task_arithmetic(&in[i], 4, day, every), all);
+            if (all) {
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_TRUE(same_bits(every[k], one[k])) << "task " << i + k;
+            }
+        }
+    }
+#ifdef QUARN_FOUR_LANES
+    // Most groups of four fit the lanes; the rest were handed back.
+    EXPECT_GT(vector_taken, static_cast<long>(in.size() / 4));
+#endif
+}
+
+TEST(task_arithmetic, lanes_hand_back_what_they_cannot_hold) {
+    const day_figures day{8.0, 0};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Each case: one unusual task among three plain ones.
+    const task_inputs unusual[] = {
+        input(0.0f, 1e12f, 0.0f, 45.0f, 100.0f, false), // a cost past 2^31 hundredths
+        input(0.0f, inf, 0.0f, 45.0f, 100.0f, false),
+        input(0.5f, nan, 10.0f, 45.0f, 100.0f, false),
+        input(0.0f, 10.0f, 0.0f, 45.0f, 0.0f, true),    // adjusted by an efficiency of 0
+        input(0.0f, 1e9f, 0.0f, 0.0f, 0.0001f, true),   // days past 2^31 hundredths
+    };
+    const task_inputs plain = input(0.25f, 100.0f, 20.0f, 45.0f, 85.0f, true);
+    for (const task_inputs& odd : unusual) {
+        const task_inputs four[4] = {plain, odd, plain, plain};
+        task_amounts one[4]{};
+        bool all = true;
+        for (int k = 0; k < 4; ++k)
+            all = task_arithmetic(four[k], day, one[k]) && all;
+        task_amounts out[4]{};
+#ifdef QUARN_FOUR_LANES
+        EXPECT_FALSE(four_tasks_arithmetic(four, day, out));
+#endif
+        ASSERT_EQ(every_task_arithmetic(four, 4, day, out), all);
+        if (all) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(std::memcmp(&out[k], &one[k], sizeof out[k]), 0) << k;
+        }
+    }
+}
+
+} // namespace
