@@ -12,6 +12,7 @@
 #include "sched/dates.h"
 #include "sched/figure_fields.h"
 #include "sched/outline_list.h"
+#include "sched/project_sums.h"
 #include "sched/schedule.h"
 #include "sched/task_links.h"
 #include "sched/task_pass.h"
@@ -68,6 +69,7 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     date_value latest{};
     bool have_latest = false;
     float predicted = 0, incurred = 0, final_cost = 0;
+    pass_cost_sums pass_sums;
     for (const auto* l = first; l != end; ++l) {
         const task_rec& task = tasks[l->task];
         if (all_complete) { // once one is not, the dates no longer matter
@@ -81,10 +83,7 @@ void restore_position(const outline_position& saved, const task_links& gathered)
             }
         }
         if (pass_costs) {
-            const task_pass::costs& c = pass_costs[l->task];
-            predicted += single_of_hundredths(c.predicted);
-            incurred += single_of_hundredths(c.incurred);
-            final_cost += single_of_hundredths(c.final_cost);
+            pass_sums.add(pass_costs[l->task]);
         } else {
             predicted += read_cents_figure(task.predicted_cost);
             incurred += read_cents_figure(task.incurred_cost);
@@ -92,6 +91,7 @@ void restore_position(const outline_position& saved, const task_links& gathered)
         }
     }
 
+    if (pass_costs) pass_sums.take(predicted, incurred, final_cost);
     if (first != end) {
         std::memcpy(project.est_start_date, tasks[first->task].est_start, 6);
         std::memcpy(project.est_end_date, tasks[end[-1].task].est_end, 6);
