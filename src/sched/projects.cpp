@@ -50,53 +50,19 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     set_current_from_line();
 }
 
-// Rolls up one project; the costs come from `pass_costs` when the tasks
-// were just scheduled by the pass, else from the tasks' fields.
-[[gnu::always_inline]] inline void roll_up(int16_t index, const task_pass::costs* pass_costs) {
-    // Taken once: the dates copied below are text, which the compiler must
-    // assume may overwrite the tables' own pointers.
-    project_rec& project = project_table[index];
+// Writes what the roll-up found for a project: the dates run from the
+// first linked task's start (first, -1 none linked) to the last one's end;
+// the completion date is written from `latest_done` (-1 none).
+void write_roll_up(project_rec& project, int first, int last, bool all_complete,
+                   int latest_done, float predicted, float incurred, float final_cost) {
     const task_rec* const tasks = task_table;
-    const task_links::resource_task* const linked = links.linked.data();
-    const auto group = static_cast<size_t>(links.project_group[static_cast<size_t>(index)]);
-    const task_links::resource_task* const first = linked + links.linked_start[group];
-    const task_links::resource_task* const end = linked + links.linked_start[group + 1];
-
-    // The dates run from the first linked task's start to the last one's
-    // end, whatever the others' are; the project is complete when every
-    // linked task is, on the latest of their completion dates.
-    bool all_complete = true;
     date_value latest{};
-    bool have_latest = false;
-    float predicted = 0, incurred = 0, final_cost = 0;
-    pass_cost_sums pass_sums;
-    for (const auto* l = first; l != end; ++l) {
-        const task_rec& task = tasks[l->task];
-        if (all_complete) { // once one is not, the dates no longer matter
-            date_value done{};
-            if (field_is_empty(task.actual_completion)) {
-                all_complete = false;
-            } else if (parse_date(task.actual_completion, done) &&
-                       (!have_latest || done.day_number > latest.day_number)) {
-                latest = done;
-                have_latest = true;
-            }
-        }
-        if (pass_costs) {
-            pass_sums.add(pass_costs[l->task]);
-        } else {
-            predicted += read_cents_figure(task.predicted_cost);
-            incurred += read_cents_figure(task.incurred_cost);
-            final_cost += read_cents_figure(task.est_final_cost);
-        }
+    if (first >= 0) {
+        std::memcpy(project.est_start_date, tasks[first].est_start, 6);
+        std::memcpy(project.est_end_date, tasks[last].est_end, 6);
     }
-
-    if (pass_costs) pass_sums.take(predicted, incurred, final_cost);
-    if (first != end) {
-        std::memcpy(project.est_start_date, tasks[first->task].est_start, 6);
-        std::memcpy(project.est_end_date, tasks[end[-1].task].est_end, 6);
-    }
-    if (first != end && all_complete && have_latest)
+    if (first >= 0 && all_complete && latest_done >= 0 &&
+        parse_date(tasks[latest_done].actual_completion, latest))
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
@@ -105,20 +71,109 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     put_fixed_field(project.est_final_cost, final_cost * 100);
 }
 
-// Rolls up every project, in table order.
-void roll_up_all(const task_pass* pass) {
-    const task_pass::costs* const pass_costs = pass ? pass->cost.data() : nullptr;
+// Rolls up one project from its tasks' fields.
+void roll_up(int16_t index) {
+    const task_rec* const tasks = task_table;
+    const task_links::resource_task* const linked = links.linked.data();
+    const auto group = static_cast<size_t>(links.project_group[static_cast<size_t>(index)]);
+    const task_links::resource_task* const first = linked + links.linked_start[group];
+    const task_links::resource_task* const end = linked + links.linked_start[group + 1];
+
+    // The project is complete when every linked task is, on the latest of
+    // their completion dates (the first task that has it).
+    bool all_complete = true;
+    int latest_done = -1;
+    int32_t latest_day = 0;
+    float predicted = 0, incurred = 0, final_cost = 0;
+    for (const auto* l = first; l != end; ++l) {
+        const task_rec& task = tasks[l->task];
+        if (all_complete) { // once one is not, the dates no longer matter
+            int32_t day = 0;
+            if (field_is_empty(task.actual_completion)) {
+                all_complete = false;
+            } else if (parse_day_number(task.actual_completion, day) &&
+                       (latest_done < 0 || day > latest_day)) {
+                latest_day = day;
+                latest_done = l->task;
+            }
+        }
+        predicted += read_cents_figure(task.predicted_cost);
+        incurred += read_cents_figure(task.incurred_cost);
+        final_cost += read_cents_figure(task.est_final_cost);
+    }
+    write_roll_up(project_table[index], first != end ? first->task : -1,
+                  first != end ? end[-1].task : -1, all_complete, latest_done, predicted,
+                  incurred, final_cost);
+}
+
+// Rolls up every project from its tasks' fields, in table order.
+void roll_up_all() {
     const int16_t count = project_count;
     for (int16_t p = 0; p < count; ++p)
-        roll_up(p, pass_costs);
+        roll_up(p);
     if (count > 0) file_changed = -1;
+}
+
+// What the roll-up gathers for one project group.
+struct group_roll_up {
+    pass_cost_sums sums;
+    int16_t first, last; // linked tasks, -1 none
+    int16_t latest_done; // the first task on the latest completion date, -1 none
+    bool all_complete;
+    int32_t latest_day;
+};
+std::vector<group_roll_up> group_roll_ups;
+
+// Rolls up every project with the costs of the pass, in one walk over the
+// links in the project outline's order (each resource in table order, its
+// tasks in table order), each link adding to its project group: every
+// group's sums are added in its own outline order, as one project's
+// roll-up adds them. The groups are then written to their projects.
+void roll_up_all(const task_pass& pass) {
+    const int np = project_count;
+    group_roll_ups.assign(static_cast<size_t>(np),
+                          group_roll_up{pass_cost_sums{}, -1, -1, -1, true, 0});
+    group_roll_up* const groups = group_roll_ups.data();
+    const task_rec* const tasks = task_table;
+    const task_pass::costs* const costs = pass.cost.data();
+    const int16_t* const project_of = links.task_project.data();
+    const int nr = resource_count;
+    for (int r = 0; r < nr; ++r) {
+        for_each_task_of(links, r, [&](int16_t t) {
+            const int16_t g = project_of[t];
+            if (g < 0) return;
+            group_roll_up& group = groups[g];
+            group.sums.add(costs[t]);
+            if (group.first < 0) group.first = t;
+            group.last = t;
+            if (!group.all_complete) return; // the dates no longer matter
+            const char* const done = tasks[t].actual_completion;
+            int32_t day = 0;
+            if (field_is_empty(done))
+                group.all_complete = false;
+            else if (parse_day_number(done, day) &&
+                     (group.latest_done < 0 || day > group.latest_day)) {
+                group.latest_day = day;
+                group.latest_done = t;
+            }
+        });
+    }
+    const int16_t* const project_group = links.project_group.data();
+    for (int p = 0; p < np; ++p) {
+        const group_roll_up& group = groups[project_group[p]];
+        float predicted, incurred, final_cost;
+        group.sums.take(predicted, incurred, final_cost);
+        write_roll_up(project_table[p], group.first, group.last, group.all_complete,
+                      group.latest_done, predicted, incurred, final_cost);
+    }
+    if (np > 0) file_changed = -1;
 }
 
 } // namespace
 
 void compute_project(int16_t index) {
     gather_task_links(links);
-    roll_up(index, nullptr);
+    roll_up(index);
     file_changed = -1;
 }
 
@@ -127,7 +182,7 @@ void recalc_all_projects() {
     // themselves, so only the list of the outline being shown is rebuilt.
     const outline_position saved = save_position();
     gather_task_links(links);
-    roll_up_all(nullptr);
+    roll_up_all();
     restore_position(saved, links);
 }
 
@@ -135,7 +190,7 @@ void recalc_one_project(int16_t index) {
     const outline_position saved = save_position();
     gather_task_links(links);
     if (index >= 0 && index < project_count) {
-        roll_up(index, nullptr);
+        roll_up(index);
         file_changed = -1;
     }
     restore_position(saved, links);
@@ -299,8 +354,13 @@ bool full_calc() {
     static task_pass pass;
     if (!schedule_all_tasks(pass)) return false;
     const outline_position saved = save_position();
-    gather_task_links(links, pass.resource_of.data());
-    roll_up_all(&pass);
+    // The resource outline needs no links by project: the roll-up walks the
+    // tasks by resource itself.
+    if (project_outline_mode == 1)
+        gather_task_links(links, pass.resource_of.data());
+    else
+        gather_task_groups(links, pass.resource_of.data());
+    roll_up_all(pass);
     restore_position(saved, links);
     check_lines(links, &pass);
     recalc_pending = 0;

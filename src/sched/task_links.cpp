@@ -88,15 +88,22 @@ void count_to_starts(std::vector<int32_t>& start, int groups) {
 
 } // namespace
 
-void gather_task_links(task_links& links, const int16_t* known_resource) {
+namespace {
+
+// Everything but the outline's links, which are counted for when
+// `with_linked`.
+template <bool with_linked>
+void gather_groups(task_links& links, const int16_t* known_resource) {
     const int nr = resource_count, np = project_count, nt = task_count;
     const auto n_tasks = static_cast<size_t>(nt);
 
     group_labels(resources_by_label, links.resource_group, resource_table, nr);
     group_labels(projects_by_label, links.project_group, project_table, np);
-    listings.assign(static_cast<size_t>(nr), 0);
-    for (int r = 0; r < nr; ++r)
-        ++listings[static_cast<size_t>(links.resource_group[static_cast<size_t>(r)])];
+    if constexpr (with_linked) {
+        listings.assign(static_cast<size_t>(nr), 0);
+        for (int r = 0; r < nr; ++r)
+            ++listings[static_cast<size_t>(links.resource_group[static_cast<size_t>(r)])];
+    }
 
     // One pass over the tasks: each one's resource group and project group
     // (-1 none) and whether it has no project (first byte NUL), counted for
@@ -107,7 +114,10 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     no_project.resize(n_tasks);
     links.task_project.resize(n_tasks);
     links.group_start.assign(static_cast<size_t>(nr) + 1, 0);
-    links.linked_start.assign(static_cast<size_t>(np) + 2, 0);
+    if constexpr (with_linked)
+        links.linked_start.assign(static_cast<size_t>(np) + 2, 0);
+    else
+        links.linked_start.clear();
     int32_t* const by_resource = links.group_start.data();
     int32_t* const by_project = links.linked_start.data();
     const int32_t* const listed = listings.data();
@@ -134,12 +144,14 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
         const bool none = (project.head & 0xFF) == 0;
         resource_of[t] = r;
         project_of[t] = last_found;
-        without[t] = none ? 1 : 0;
+        if constexpr (with_linked) without[t] = none ? 1 : 0;
         if (r < 0) continue;
         ++by_resource[r + 1];
-        const int32_t times = listed[r];
-        if (last_found >= 0) by_project[last_found + 1] += times;
-        if (none) by_project[np + 1] += times;
+        if constexpr (with_linked) {
+            const int32_t times = listed[r];
+            if (last_found >= 0) by_project[last_found + 1] += times;
+            if (none) by_project[np + 1] += times;
+        }
     }
 
     // The tasks of each resource group in table order.
@@ -150,6 +162,19 @@ void gather_task_links(task_links& links, const int16_t* known_resource) {
     for (size_t t = 0; t < n_tasks; ++t)
         if (resource_of[t] >= 0)
             grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
+}
+
+} // namespace
+
+void gather_task_groups(task_links& links, const int16_t* known_resource) {
+    gather_groups<false>(links, known_resource);
+}
+
+void gather_task_links(task_links& links, const int16_t* known_resource) {
+    gather_groups<true>(links, known_resource);
+    const int nr = resource_count, np = project_count;
+    const int16_t* const project_of = links.task_project.data();
+    const int16_t* const without = no_project.data();
 
     // The links in outline order (each resource in table order, its tasks
     // in table order), each placed straight into its project group.

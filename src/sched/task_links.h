@@ -40,6 +40,10 @@ struct task_links {
 constexpr int16_t unknown_resource = -2;
 void gather_task_links(task_links& links, const int16_t* known_resource = nullptr);
 
+// The same without the outline's links (linked_start and linked left
+// empty): all a Calc needs while the resource outline is shown.
+void gather_task_groups(task_links& links, const int16_t* known_resource);
+
 // Fills only project_group and task_project, all the conflict check needs.
 void gather_task_projects(task_links& links);
 
