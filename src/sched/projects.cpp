@@ -258,45 +258,54 @@ class date_orders {
     bool known_ = false;
 };
 
-// Per project: the order of its commit date, parsed once per check.
-std::vector<int32_t> project_commit;
+// Per project group, from index 1 (index 0 for the tasks of no known
+// project): the latest day a task of the group may end on, the order of
+// the project's commit date; no_limit when the project has none or its
+// label is empty (a task with no project takes no project's commit date).
+constexpr int32_t no_limit = INT32_MAX;
+std::vector<int32_t> project_limit;
 // Per outline line: whether a later task line of its run has a smaller
 // priority.
 std::vector<uint8_t> priority_late;
-
-// A flag word as set_flag_word writes it: -1 (both bytes 0xFF) or 0.
-void put_flag(char* word, bool set) {
-    const uint16_t v = set ? 0xFFFF : 0;
-    std::memcpy(word, &v, 2);
-}
 
 uint16_t priority_key(const char* p) {
     return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1]));
 }
 
-// True when `end_order` (or, with no_date, the date in `end`) falls later
-// than the commit order `commit`.
-bool later_than(int32_t end_order, int32_t commit) {
-    return end_order != no_date && commit != no_date && end_order > commit;
+// The two conflict flags, priority then commit, lie side by side: both are
+// written as one word of two flag words as set_flag_word writes them, -1
+// (both bytes 0xFF) or 0.
+static_assert(offsetof(task_rec, commit_conflict) == offsetof(task_rec, priority_conflict) + 2);
+void put_flags(task_rec& task, bool out_of_order, bool late) {
+    const uint32_t v = (out_of_order ? 0xFFFFu : 0u) | (late ? 0xFFFF0000u : 0u);
+    std::memcpy(task.priority_conflict, &v, 4);
 }
 
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
+// A task ends late when its end falls after its own commit date or after
+// its project's, so after the earlier of the two; a date that does not
+// parse sets no limit, and an end that does not parse is never late.
 void check_lines(const task_links& gathered, const task_pass* pass) {
     date_orders commit_order;
-    project_commit.resize(static_cast<size_t>(project_count));
-    for (int p = 0; p < project_count; ++p)
-        project_commit[static_cast<size_t>(p)] =
-            field_is_empty(project_table[p].commit_date)
-                ? no_date
-                : commit_order.of(project_table[p].commit_date);
+    project_limit.resize(static_cast<size_t>(project_count) + 1);
+    int32_t* const limits = project_limit.data() + 1;
+    limits[-1] = no_limit;
+    for (int p = 0; p < project_count; ++p) {
+        const project_rec& project = project_table[p];
+        int32_t limit = no_limit;
+        if (!field_is_empty(project.commit_date) && !field_is_empty(project.label)) {
+            const int32_t order = commit_order.of(project.commit_date);
+            if (order != no_date) limit = order;
+        }
+        limits[p] = limit;
+    }
 
     // Taken once: the flags written below are text, which the compiler must
     // assume may overwrite the tables' own pointers.
     const outline_entry* const lines = outline_list;
     const int line_count = outline_count;
     task_rec* const tasks = task_table;
-    const int32_t* const commits = project_commit.data();
     const int16_t* const task_project = gathered.task_project.data();
     const int32_t* const end_days = pass ? pass->end_day.data() : nullptr;
 
@@ -323,20 +332,19 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         if (lines[i].kind != outline_kind::task) continue;
         const int16_t t = lines[i].index;
         task_rec& task = tasks[t];
+        int32_t limit = limits[task_project[t]];
+        if (!field_is_empty(task.commit_date)) {
+            const int32_t own = commit_order.of(task.commit_date);
+            if (own != no_date && own < limit) limit = own;
+        }
         bool late = false;
-        const int16_t p = task_project[t];
-        const bool own_commit = !field_is_empty(task.commit_date);
-        const bool project_commit_known =
-            p >= 0 && commits[p] != no_date && !field_is_empty(task.project);
-        if (own_commit || project_commit_known) {
-            int32_t end = end_days ? end_days[t] : no_date;
+        if (limit != no_limit) {
+            int32_t end = end_days ? end_days[t] : task_pass::end_from_text;
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
-            late = (own_commit && later_than(end, commit_order.of(task.commit_date))) ||
-                   (project_commit_known && later_than(end, commits[p]));
+            late = end > limit; // no_date is below every day
         }
         const bool out_of_order = late_priority[i] != 0;
-        put_flag(task.commit_conflict, late);
-        put_flag(task.priority_conflict, out_of_order);
+        put_flags(task, out_of_order, late);
         any = any || late || out_of_order;
     }
     if (any) conflicts_present = -1;

@@ -207,6 +207,47 @@ TEST_F(projects, commit_dates_of_the_task_and_of_its_project) {
     EXPECT_EQ(commit_flags(), ".CC.C");
 }
 
+TEST_F(projects, a_task_is_late_after_the_earlier_of_its_two_commit_dates) {
+    // "0115  " has no year: such a date sets no limit, and such an end is
+    // never late.
+    struct row {
+        const char *own, *project, *end;
+        char flag;
+    } const rows[] = {
+        {"011590", "011090", "011290", 'C'}, // the project's date is the earlier
+        {"011090", "011590", "011290", 'C'}, // the task's own is the earlier
+        {"011590", "011590", "011290", '.'},
+        {"0115  ", "011090", "011290", 'C'}, // own unreadable: the project's counts
+        {"0115  ", "", "011290", '.'},
+        {"011090", "0110  ", "011290", 'C'}, // the project's unreadable
+        {"011090", "011090", "0112  ", '.'}, // the end unreadable
+        {"", "", "011290", '.'},
+    };
+    add_resource("A");
+    std::string expected;
+    for (const row& r : rows) {
+        const std::string label = "P" + std::to_string(project_count);
+        std::memcpy(add_project(label.c_str()).commit_date, r.project, std::strlen(r.project));
+        task_rec& t = add_task("A", "   800", label.c_str());
+        std::memcpy(t.commit_date, r.own, std::strlen(r.own));
+        std::memcpy(t.est_end, r.end, 6);
+        expected += r.flag;
+    }
+    // A project of an empty label lends its date to no task, not even to
+    // those of no project, whose project field matches that label.
+    std::memcpy(add_project("").commit_date, "010190", 6);
+    std::memcpy(add_task("A").est_end, "011290", 6);
+    task_rec& own_only = add_task("A");
+    std::memcpy(own_only.est_end, "011290", 6);
+    std::memcpy(own_only.commit_date, "011090", 6);
+    expected += ".C";
+
+    build_outline_list();
+    check_conflicts();
+    EXPECT_EQ(commit_flags(), expected);
+    EXPECT_EQ(priority_flags(), std::string(expected.size(), '.'));
+}
+
 TEST_F(projects, hidden_tasks_keep_their_flags_and_the_check_never_clears) {
     add_resource("A");
     task_rec& t = add_task("A");
