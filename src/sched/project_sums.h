@@ -1,7 +1,12 @@
-// The sums of a project roll-up over the costs the task pass hands over.
+// The arithmetic of a project roll-up: the sums over the costs the task
+// pass hands over, and the writing of the summed costs.
 #pragma once
 
+#include <cstring>
+#include <limits>
+
 #include "sched/dates.h"
+#include "sched/figure_fields.h"
 #include "sched/task_pass.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -52,3 +57,16 @@ class pass_cost_sums {
     float predicted_ = 0, incurred_ = 0, final_cost_ = 0;
 #endif
 };
+
+// put_fixed_field for a project's summed cost. A project of many tasks
+// often costs more than its field holds: that figure is written as the
+// largest the field holds, all nines, as put_fixed_field writes it, without
+// that function's general path for every figure out of the usual range.
+template <size_t W> inline void put_project_cost(char (&field)[W], double scaled) {
+    constexpr auto most = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
+    if (scaled >= most && scaled <= std::numeric_limits<double>::max()) {
+        std::memset(field, '9', W);
+        return;
+    }
+    put_fixed_field(field, scaled);
+}
