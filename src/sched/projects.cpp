@@ -264,9 +264,8 @@ class date_orders {
 // label is empty (a task with no project takes no project's commit date).
 constexpr int32_t no_limit = INT32_MAX;
 std::vector<int32_t> project_limit;
-// Per outline line: whether a later task line of its run has a smaller
-// priority.
-std::vector<uint8_t> priority_late;
+// Per task: whether the check has met its line yet.
+std::vector<uint8_t> task_seen;
 
 uint16_t priority_key(const char* p) {
     return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) << 8 | static_cast<uint8_t>(p[1]));
@@ -309,29 +308,28 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     const int16_t* const task_project = gathered.task_project.data();
     const int32_t* const end_days = pass ? pass->end_day.data() : nullptr;
 
-    // Each run of task lines from its end, keeping the smallest priority
-    // after the line: a task is flagged when its priority is greater.
-    priority_late.assign(static_cast<size_t>(line_count), 0);
-    uint8_t* const late_priority = priority_late.data();
-    for (int i = line_count - 1; i >= 0;) {
+    // One walk from the last line up. Each run of task lines is met from its
+    // end, keeping the smallest priority after the line: a task is flagged
+    // when its priority is greater. A task listed on more than one line
+    // ends with the flags of its last, the first met.
+    constexpr uint32_t above_every_priority = 0x10000;
+    task_seen.assign(static_cast<size_t>(task_count), 0);
+    uint8_t* const seen = task_seen.data();
+    uint32_t smallest = above_every_priority;
+    bool any = false;
+    for (int i = line_count - 1; i >= 0; --i) {
         if (lines[i].kind != outline_kind::task) {
-            --i;
+            smallest = above_every_priority;
             continue;
         }
-        uint16_t smallest = priority_key(tasks[lines[i].index].priority);
-        for (--i; i >= 0 && lines[i].kind == outline_kind::task; --i) {
-            const uint16_t key = priority_key(tasks[lines[i].index].priority);
-            late_priority[i] = key > smallest ? 1 : 0;
-            if (key < smallest) smallest = key;
-        }
-    }
-
-    // A task listed on more than one line ends with the flags of its last.
-    bool any = false;
-    for (int i = 0; i < line_count; ++i) {
-        if (lines[i].kind != outline_kind::task) continue;
         const int16_t t = lines[i].index;
         task_rec& task = tasks[t];
+        const uint32_t key = priority_key(task.priority);
+        const bool out_of_order = key > smallest;
+        if (key < smallest) smallest = key;
+        if (seen[t]) continue;
+        seen[t] = 1;
+
         int32_t limit = limits[task_project[t]];
         if (!field_is_empty(task.commit_date)) {
             const int32_t own = commit_order.of(task.commit_date);
@@ -343,7 +341,6 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
             late = end > limit; // no_date is below every day
         }
-        const bool out_of_order = late_priority[i] != 0;
         put_flags(task, out_of_order, late);
         any = any || late || out_of_order;
     }

@@ -185,6 +185,23 @@ TEST_F(projects, priorities_flag_tasks_queued_before_a_smaller_number) {
     EXPECT_EQ(conflicts_present, -1);
 }
 
+TEST_F(projects, a_task_on_two_lines_keeps_the_flags_of_its_last) {
+    // A project of an empty label lists the tasks of no project; they are
+    // listed again under "All other", here with one more task (its project
+    // field starts with NUL but is not empty) of a smaller priority after
+    // them: only the later line is out of order.
+    add_project("");
+    add_resource("A");
+    std::memcpy(add_task("A").priority, "50", 2);
+    task_rec& after = add_task("A");
+    std::memcpy(after.priority, "10", 2);
+    after.project[1] = 'X';
+    project_outline_mode = 1;
+    build_outline_list();
+    check_conflicts();
+    EXPECT_EQ(priority_flags(), "P.");
+}
+
 TEST_F(projects, commit_dates_of_the_task_and_of_its_project) {
     project_rec& p = add_project("P");
     std::memcpy(p.commit_date, "011090", 6);
