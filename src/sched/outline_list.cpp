@@ -1,8 +1,14 @@
 #include "sched/outline_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define QUARN_OUTLINE_LANES 1
+#endif
 
 #include "data/tables.h"
 #include "sched/task_links.h"
@@ -20,14 +26,41 @@ bool same_key(const char* a, const char* b) {
 task_links scratch_links;
 std::vector<outline_entry> scratch_lines;
 
+// A task line for each of the tasks from `first` to `end`, written from
+// `out` on; returns the end.
+outline_entry* task_lines(outline_entry* out, const int16_t* first, const int16_t* end) {
+    const auto n = static_cast<size_t>(end - first);
+    size_t i = 0;
+#if QUARN_OUTLINE_LANES
+    // Eight lines at a time: each task beside the kind, the word pairs the
+    // entries' layout in memory.
+    static_assert(sizeof(outline_entry) == 4 && offsetof(outline_entry, kind) == 0 &&
+                  offsetof(outline_entry, index) == 2);
+    const __m128i kinds = _mm_set1_epi16(static_cast<int16_t>(outline_kind::task));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i indices = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(kinds, indices));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4),
+                         _mm_unpackhi_epi16(kinds, indices));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = {outline_kind::task, first[i]};
+    return out + n;
+}
+
 // The lines of the outline, written from `out` on; returns the end. The
 // caller makes room for lines_at_most() of them.
 outline_entry* resource_outline(outline_entry* out, const task_links& links) {
     const bool with_tasks = tasks_shown == -1;
+    const int16_t* const groups = links.resource_group.data();
+    const int32_t* const starts = links.group_start.data();
+    const int16_t* const tasks = links.tasks.data();
     for (int r = 0; r < resource_count; ++r) {
         *out++ = {outline_kind::resource, static_cast<int16_t>(r)};
         if (!with_tasks) continue;
-        for_each_task_of(links, r, [&](int16_t t) { *out++ = {outline_kind::task, t}; });
+        const int g = groups[r];
+        out = task_lines(out, tasks + starts[g], tasks + starts[g + 1]);
     }
     return out;
 }

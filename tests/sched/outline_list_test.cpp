@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "sched/outline_list.h"
@@ -23,6 +25,35 @@ TEST_F(outline, resource_outline_with_tasks_shown_and_hidden) {
     build_outline_list();
     EXPECT_EQ(outline_text(), "2:0 2:1");
     EXPECT_EQ(outline_list[2].kind, outline_kind::empty);
+}
+
+TEST_F(outline, resources_of_many_tasks_list_each_in_table_order) {
+    // Groups of 0, 7, 8, 9 and 19 tasks, the tasks of all of them mixed in
+    // the table: lists shorter than, as long as and longer than eight
+    // lines at a time, with what is left over.
+    const int sizes[] = {0, 7, 8, 9, 19};
+    for (const char* label : {"A", "B", "C", "D", "E"})
+        add_resource(label);
+    int left[5];
+    std::copy(std::begin(sizes), std::end(sizes), left);
+    std::string per_resource[5];
+    for (bool any = true; any;) {
+        any = false;
+        for (int r = 0; r < 5; ++r) {
+            if (left[r] == 0) continue;
+            --left[r];
+            any = true;
+            const std::string label(1, static_cast<char>('A' + r));
+            add_task(label.c_str());
+            per_resource[r] += " 1:" + std::to_string(task_count - 1);
+        }
+    }
+    std::string expected;
+    for (int r = 0; r < 5; ++r)
+        expected += " 2:" + std::to_string(r) + per_resource[r];
+    build_outline_list();
+    EXPECT_EQ(" " + outline_text(), expected);
+    EXPECT_EQ(outline_list[outline_count].kind, outline_kind::empty);
 }
 
 TEST_F(outline, project_outline_groups_tasks_by_project_then_resource) {
