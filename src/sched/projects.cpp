@@ -242,8 +242,14 @@ int32_t date_order(const char* field) {
 class date_orders {
   public:
     int32_t of(const char* field) {
-        uint64_t text = 0;
-        std::memcpy(&text, field, 6);
+        // The six bytes put together in a register: a copy into a zeroed
+        // word in memory, read back whole, would wait for the two narrower
+        // stores.
+        uint32_t head;
+        uint16_t tail;
+        std::memcpy(&head, field, 4);
+        std::memcpy(&tail, field + 4, 2);
+        const uint64_t text = head | static_cast<uint64_t>(tail) << 32;
         if (text != text_ || !known_) {
             order_ = date_order(field);
             text_ = text;
