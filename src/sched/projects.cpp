@@ -288,10 +288,11 @@ void put_flags(task_rec& task, bool out_of_order, bool late) {
 
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
+// `once` when no task can be on two lines, so that none is looked for.
 // A task ends late when its end falls after its own commit date or after
 // its project's, so after the earlier of the two; a date that does not
 // parse sets no limit, and an end that does not parse is never late.
-void check_lines(const task_links& gathered, const task_pass* pass) {
+template <bool once> void check_lines(const task_links& gathered, const task_pass* pass) {
     date_orders commit_order;
     project_limit.resize(static_cast<size_t>(project_count) + 1);
     int32_t* const limits = project_limit.data() + 1;
@@ -319,7 +320,7 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     // when its priority is greater. A task listed on more than one line
     // ends with the flags of its last, the first met.
     constexpr uint32_t above_every_priority = 0x10000;
-    task_seen.assign(static_cast<size_t>(task_count), 0);
+    if constexpr (!once) task_seen.assign(static_cast<size_t>(task_count), 0);
     uint8_t* const seen = task_seen.data();
     uint32_t smallest = above_every_priority;
     bool any = false;
@@ -333,8 +334,10 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         const uint32_t key = priority_key(task.priority);
         const bool out_of_order = key > smallest;
         if (key < smallest) smallest = key;
-        if (seen[t]) continue;
-        seen[t] = 1;
+        if constexpr (!once) {
+            if (seen[t]) continue;
+            seen[t] = 1;
+        }
 
         int32_t limit = limits[task_project[t]];
         if (!field_is_empty(task.commit_date)) {
@@ -353,11 +356,22 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     if (any) conflicts_present = -1;
 }
 
+// Whether the resource outline lists no task twice: no two resources share
+// a label, so each group of tasks is listed once.
+bool resource_outline_lists_once(const task_links& gathered) {
+    if (project_outline_mode == 1) return false;
+    const int16_t* const groups = gathered.resource_group.data();
+    for (int r = 0; r < resource_count; ++r)
+        if (groups[r] != r) return false;
+    return true;
+}
+
 } // namespace
 
 void check_conflicts() {
+    // The list may be older than the tables: any task may be on two lines.
     gather_task_projects(links);
-    check_lines(links, nullptr);
+    check_lines<false>(links, nullptr);
 }
 
 bool full_calc() {
@@ -373,7 +387,11 @@ bool full_calc() {
         gather_task_groups(links, pass.resource_of.data());
     roll_up_all(pass);
     restore_position(saved, links);
-    check_lines(links, &pass);
+    // The list was just written from `links`.
+    if (resource_outline_lists_once(links))
+        check_lines<true>(links, &pass);
+    else
+        check_lines<false>(links, &pass);
     recalc_pending = 0;
     return true;
 }
