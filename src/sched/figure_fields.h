@@ -354,7 +354,7 @@ template <size_t W> [[gnu::always_inline]] inline long read_figure_in_record(con
 
 template <size_t W>
 [[gnu::always_inline]] inline float read_cents_figure_in_record(const char* field) {
-    return single_of_hundredths(static_cast<double>(read_figure_in_record<W>(field)));
+    return single_of_field_hundredths(read_figure_in_record<W>(field));
 }
 
 template <size_t W> inline long read_figure(const char (&field)[W]) {
@@ -366,7 +366,7 @@ template <size_t W> inline long read_figure(const char (&field)[W]) {
 // A figure with two implied decimals (hours, rates, costs), carried in
 // single precision as the stored figures have always been computed.
 template <size_t W> inline float read_cents_figure(const char (&field)[W]) {
-    return single_of_hundredths(static_cast<double>(read_figure(field)));
+    return single_of_field_hundredths(read_figure(field));
 }
 
 // As read_integer_field for a field of up to 2 bytes, the width of every

@@ -180,6 +180,7 @@ class label_table {
     // first resource with all 10 bytes (task_pass::resource_of).
     struct found_label {
         label_entry* entry;
+        const resource_figures* figures; // of the entry's resource
         int16_t resource_of;
     };
     found_label find(const char* label) {
@@ -188,7 +189,8 @@ class label_table {
             label_form& f = forms_[h];
             if (f.pass != pass_) [[unlikely]]
                 return first_of_form(f, label, words);
-            if (f.head == words.head && f.tail == words.tail) return {f.entry, f.resource_of};
+            if (f.head == words.head && f.tail == words.tail)
+                return {f.entry, f.figures, f.resource_of};
         }
     }
 
@@ -221,6 +223,9 @@ class label_table {
         int16_t resource_of = -1;
         uint64_t head = 0;
         label_entry* entry = nullptr;
+        // Kept with the form, so that a task reaches its resource's
+        // figures without going through the entry.
+        const resource_figures* figures = nullptr;
     };
 
     [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label,
@@ -233,10 +238,11 @@ class label_table {
         // with all 10 bytes too when its bytes are these; with none, no
         // resource has these 10 bytes either.
         const int16_t r = f.entry->resource;
+        f.figures = &figures(r);
         f.resource_of = r < 0                                                  ? int16_t{-1}
                         : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
                                                                                : unknown_resource;
-        return {f.entry, f.resource_of};
+        return {f.entry, f.figures, f.resource_of};
     }
 
     uint32_t pass_ = 0;
@@ -348,8 +354,9 @@ bool take_day_figures(day_figures& day) {
     in.eff = resource.eff;
     in.rate = resource.rate;
     // The percentage divided by 100 in single precision: for every figure
-    // below 10^7 the same as single_of_hundredths (the tests check them all).
-    in.pct = single_of_hundredths(static_cast<double>(QUARN_READ(task, percent_complete)));
+    // a field holds the same as single_of_field_hundredths (the tests check
+    // them all).
+    in.pct = single_of_field_hundredths(QUARN_READ(task, percent_complete));
     in.est = QUARN_READ_CENTS(task, est_working_hours);
     in.worked =
         QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
@@ -525,7 +532,7 @@ bool schedule_all_tasks(task_pass& pass) {
         const label_table::found_label found = labels.find(tasks[i].resource);
         resource_of[i] = found.resource_of;
         steps[i].entry = found.entry;
-        read_task_inputs(tasks[i], day, labels.figures(found.entry->resource), inputs[i]);
+        read_task_inputs(tasks[i], day, *found.figures, inputs[i]);
     }
     if (!every_task_arithmetic(inputs, count, day, amounts)) return failed();
     for (int16_t i = 0; i < count; ++i) {
