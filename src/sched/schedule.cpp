@@ -360,8 +360,6 @@ QUARN_WORD_FITS(act_working_hours);
 QUARN_WORD_FITS(ot_working_hours);
 #undef QUARN_WORD_FITS
 #define QUARN_READ(task, field) read_figure_in_record<sizeof(task_rec::field)>(task.field)
-#define QUARN_READ_CENTS(task, field)                                                              \
-    read_cents_figure_in_record<sizeof(task_rec::field)>(task.field)
 
 // A schedule in two steps. The first takes only the task and its resource:
 // hours remaining, age and costs, written into `out` (every field but the
@@ -388,13 +386,11 @@ bool take_day_figures(day_figures& day) {
                                                     task_inputs& in) {
     in.eff = resource.eff;
     in.rate = resource.rate;
-    // The percentage divided by 100 in single precision: for every figure
-    // a field holds the same as single_of_field_hundredths (the tests check
-    // them all).
-    in.pct = single_of_field_hundredths(QUARN_READ(task, percent_complete));
-    in.est = QUARN_READ_CENTS(task, est_working_hours);
-    in.worked =
-        QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
+    // Every figure a field holds fits 32 bits.
+    in.pct = static_cast<int32_t>(QUARN_READ(task, percent_complete));
+    in.est = static_cast<int32_t>(QUARN_READ(task, est_working_hours));
+    in.act = static_cast<int32_t>(QUARN_READ(task, act_working_hours));
+    in.ot = static_cast<int32_t>(QUARN_READ(task, ot_working_hours));
     in.adjust = task.adjust_work_days[0] == 'Y' ? -1 : 0;
     // A task whose entry date holds no date has no age.
     in.age = 0;
@@ -468,7 +464,6 @@ struct placement {
 }
 #undef QUARN_PUT
 #undef QUARN_READ
-#undef QUARN_READ_CENTS
 
 char* schedule_part(task_rec& task) {
     return task.adj_hrs_remaining;

@@ -19,14 +19,15 @@ struct day_figures {
     int32_t today;
 };
 
-// What the arithmetic takes from the task record and its resource. The
-// first eight figures lie in two halves of four, so that four tasks'
-// inputs turn into one register per figure.
+// What the arithmetic takes from the task record and its resource: the
+// task's figures as their fields read, in hundredths, and the resource's in
+// single precision. Two halves of four, so that four tasks' inputs turn
+// into one register per figure.
 struct task_inputs {
-    float pct, est, worked, rate;
-    float eff;
+    int32_t pct, est, act, ot; // hundredths (the percentage: hundredths of the whole)
+    float eff, rate;
     int32_t adjust; // all bits set when the hours are adjusted for efficiency
-    int64_t age;
+    int32_t age;
 };
 static_assert(sizeof(task_inputs) == 32);
 
@@ -46,9 +47,9 @@ static_assert(sizeof(task_amounts) == 24);
 [[gnu::always_inline]] inline bool task_arithmetic(const task_inputs& in, const day_figures& day,
                                                    task_amounts& out) {
     const float rate = in.rate;
-    const float pct = in.pct;
-    const float est = in.est;
-    const float worked = in.worked;
+    const float pct = single_of_field_hundredths(in.pct);
+    const float est = single_of_field_hundredths(in.est);
+    const float worked = single_of_field_hundredths(in.act) + single_of_field_hundredths(in.ot);
 
     const float predicted = to_cents_single(rate * est);
     float remaining;
@@ -111,6 +112,14 @@ inline __m128d days_of(__m128 remaining_half, __m128d hours, bool& in_range) {
     return _mm_div_pd(whole, _mm_set1_pd(100.0));
 }
 
+// single_of_field_hundredths of four figures.
+inline __m128 single_of_field_hundredths(__m128i figures) {
+    const __m128d hundredth = _mm_set1_pd(0.01);
+    const __m128d low = _mm_mul_pd(_mm_cvtepi32_pd(figures), hundredth);
+    const __m128d high = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(figures, figures)), hundredth);
+    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
 inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
     return _mm_or_ps(_mm_and_ps(mask, if_set), _mm_andnot_ps(mask, if_clear));
 }
@@ -125,22 +134,21 @@ inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
 inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
                                   task_amounts* out) {
     using namespace four_lanes;
-    // Four tasks' first halves as one register per figure, and likewise
-    // the efficiency and the adjustment.
-    __m128 pct = _mm_loadu_ps(&in[0].pct);
-    __m128 est = _mm_loadu_ps(&in[1].pct);
-    __m128 worked = _mm_loadu_ps(&in[2].pct);
-    __m128 rate = _mm_loadu_ps(&in[3].pct);
-    _MM_TRANSPOSE4_PS(pct, est, worked, rate);
-    const auto second_half = [in](int k) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[k].eff));
-    };
-    const __m128 eff_adjust_01 =
-        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(0), second_half(1)));
-    const __m128 eff_adjust_23 =
-        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(2), second_half(3)));
-    const __m128 eff = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 adjust = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(3, 1, 3, 1));
+    // Four tasks' halves as one register per figure.
+    __m128 pct = _mm_loadu_ps(reinterpret_cast<const float*>(&in[0].pct));
+    __m128 est = _mm_loadu_ps(reinterpret_cast<const float*>(&in[1].pct));
+    __m128 act = _mm_loadu_ps(reinterpret_cast<const float*>(&in[2].pct));
+    __m128 ot = _mm_loadu_ps(reinterpret_cast<const float*>(&in[3].pct));
+    _MM_TRANSPOSE4_PS(pct, est, act, ot);
+    __m128 eff = _mm_loadu_ps(&in[0].eff);
+    __m128 rate = _mm_loadu_ps(&in[1].eff);
+    __m128 adjust = _mm_loadu_ps(&in[2].eff);
+    __m128 age = _mm_loadu_ps(&in[3].eff);
+    _MM_TRANSPOSE4_PS(eff, rate, adjust, age);
+    pct = single_of_field_hundredths(_mm_castps_si128(pct));
+    est = single_of_field_hundredths(_mm_castps_si128(est));
+    const __m128 worked = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(act)),
+                                     single_of_field_hundredths(_mm_castps_si128(ot)));
     const __m128 zero = _mm_setzero_ps();
     if (_mm_movemask_ps(_mm_and_ps(adjust, _mm_cmpeq_ps(eff, zero))) != 0) return false;
 
