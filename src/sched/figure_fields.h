@@ -300,6 +300,19 @@ template <size_t W>
     return figure_detail::any_fixed_text<W>(scaled, reads_back);
 }
 
+// fixed_field_text of `figure` x 100 when `shown` holds what its field
+// shows in the usual case (as task_amounts::shown), else -1.
+template <size_t W>
+[[gnu::always_inline]] inline uint64_t shown_field_text(float figure, int32_t shown,
+                                                        long& reads_back) {
+    static_assert(W >= 3 && W <= 7);
+    if (shown >= 0) [[likely]] {
+        reads_back = shown;
+        return figure_detail::unsigned_text<W>(static_cast<uint64_t>(shown));
+    }
+    return figure_detail::any_fixed_text<W>(static_cast<double>(figure * 100), reads_back);
+}
+
 // The same for write_integer_field.
 template <size_t W> [[gnu::always_inline]] inline uint64_t integer_field_text(long value) {
     static_assert(W >= 2 && W <= 7);

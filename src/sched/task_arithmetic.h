@@ -4,9 +4,12 @@
 // single- and double-precision steps, so the same figures to the last bit.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "sched/dates.h"
+#include "sched/figure_fields.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <emmintrin.h>
@@ -36,8 +39,21 @@ static_assert(sizeof(task_inputs) == 32);
 struct task_amounts {
     float predicted, final_cost, incurred, remaining;
     double days;
+    // The same four figures in hundredths, rounded as their fields show
+    // them, or -1 when the field needs its general writer: a sign bit, or
+    // more than the field holds (a NaN among them).
+    int32_t shown[4];
 };
-static_assert(sizeof(task_amounts) == 24);
+static_assert(sizeof(task_amounts) == 40);
+
+// The hundredths of a field of W bytes shows for `figure`, or -1 as above:
+// fixed_field_text's usual case.
+template <size_t W> inline int32_t shown_hundredths(float figure) {
+    constexpr auto most = static_cast<float>(figure_detail::powers_of_ten[W] - 1);
+    const float scaled = figure * 100;
+    if (std::signbit(scaled) || !(scaled < most)) return -1;
+    return static_cast<int32_t>(figure_detail::nearest_whole(scaled));
+}
 
 // Hours, rates, percentages and costs are single precision and the day
 // count double, exactly as the stored figures have always been computed:
@@ -77,6 +93,10 @@ static_assert(sizeof(task_amounts) == 24);
     out.final_cost = final_cost;
     out.incurred = incurred;
     out.remaining = remaining;
+    out.shown[0] = shown_hundredths<7>(predicted);
+    out.shown[1] = shown_hundredths<7>(final_cost);
+    out.shown[2] = shown_hundredths<7>(incurred);
+    out.shown[3] = shown_hundredths<6>(remaining);
     return true;
 }
 
@@ -118,6 +138,19 @@ inline __m128 single_of_field_hundredths(__m128i figures) {
     const __m128d low = _mm_mul_pd(_mm_cvtepi32_pd(figures), hundredth);
     const __m128d high = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(figures, figures)), hundredth);
     return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
+// shown_hundredths of four figures in a field of W bytes: a product in
+// single precision, which widens exactly to the double the one-task path
+// rounds, and both round in the processor's mode, to nearest.
+template <size_t W> inline __m128i shown_hundredths(__m128 figures) {
+    constexpr auto most = static_cast<float>(figure_detail::powers_of_ten[W] - 1);
+    const __m128 scaled = _mm_mul_ps(figures, _mm_set1_ps(100.0f));
+    const __m128i no_sign = _mm_cmpgt_epi32(_mm_castps_si128(scaled), _mm_set1_epi32(-1));
+    const __m128i usual =
+        _mm_and_si128(no_sign, _mm_castps_si128(_mm_cmplt_ps(scaled, _mm_set1_ps(most))));
+    return _mm_or_si128(_mm_and_si128(usual, _mm_cvtps_epi32(scaled)),
+                        _mm_andnot_si128(usual, _mm_set1_epi32(-1)));
 }
 
 inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
@@ -176,6 +209,15 @@ inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
     _mm_storeu_ps(&out[1].predicted, row1);
     _mm_storeu_ps(&out[2].predicted, row2);
     _mm_storeu_ps(&out[3].predicted, row3);
+    __m128 shown0 = _mm_castsi128_ps(shown_hundredths<7>(predicted));
+    __m128 shown1 = _mm_castsi128_ps(shown_hundredths<7>(final_cost));
+    __m128 shown2 = _mm_castsi128_ps(shown_hundredths<7>(incurred));
+    __m128 shown3 = _mm_castsi128_ps(shown_hundredths<6>(remaining));
+    _MM_TRANSPOSE4_PS(shown0, shown1, shown2, shown3);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[0].shown), shown0);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[1].shown), shown1);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[2].shown), shown2);
+    _mm_storeu_ps(reinterpret_cast<float*>(out[3].shown), shown3);
     _mm_storel_pd(&out[0].days, days_01);
     _mm_storeh_pd(&out[1].days, days_01);
     _mm_storel_pd(&out[2].days, days_23);
