@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -126,8 +127,12 @@ resource_figures figures_of(const resource_rec& resource) {
     date_value d{};
     f.has_start = parse_date(resource.start_date, d);
     if (f.has_start) f.start = point_of(d);
-    f.eff = read_cents_figure(resource.sch_task_eff);
-    f.rate = read_cents_figure(resource.hourly_rate);
+    // Each figure loaded as one word: the 8 bytes from each lie within the
+    // resource record.
+    static_assert(offsetof(resource_rec, sch_task_eff) + 8 <= sizeof(resource_rec));
+    static_assert(offsetof(resource_rec, hourly_rate) + 8 <= sizeof(resource_rec));
+    f.eff = read_cents_figure_in_record<sizeof resource.sch_task_eff>(resource.sch_task_eff);
+    f.rate = read_cents_figure_in_record<sizeof resource.hourly_rate>(resource.hourly_rate);
     return f;
 }
 
