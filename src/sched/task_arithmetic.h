@@ -159,70 +159,103 @@ inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
 
 } // namespace four_lanes
 
-// task_arithmetic for in[0..3] into out[0..3]. False, with nothing
-// written, when one of the four needs the one-task path: a figure too
-// large (or not a number) for a lane, or hours adjusted by an efficiency
-// of 0. Every lane takes both branches of the one-task path, and the one
-// that task takes is kept.
+// task_arithmetic for G groups of four tasks, in[0..4G-1] into
+// out[0..4G-1]. ok[g] is false, with nothing of group g written, when one
+// of its four needs the one-task path: a figure too large (or not a number)
+// for a lane, or hours adjusted by an efficiency of 0. Every lane takes both
+// branches of the one-task path, and the one its task takes is kept. Each
+// step is taken for every group before the next, so that the groups' long
+// chains of divisions and roundings run side by side.
+template <int G>
+inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task_amounts* out,
+                             bool (&ok)[G]) {
+    using namespace four_lanes;
+    __m128 pct[G], est[G], worked[G], eff[G], rate[G], adjust[G];
+    __m128 predicted[G], incurred[G], final_cost[G], remaining[G];
+    __m128d days_01[G], days_23[G];
+    const __m128 zero = _mm_setzero_ps();
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        // Four tasks' halves as one register per figure.
+        const task_inputs* const four = in + 4 * g;
+        __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(&four[0].pct));
+        __m128 e = _mm_loadu_ps(reinterpret_cast<const float*>(&four[1].pct));
+        __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(&four[2].pct));
+        __m128 o = _mm_loadu_ps(reinterpret_cast<const float*>(&four[3].pct));
+        _MM_TRANSPOSE4_PS(p, e, a, o);
+        __m128 f = _mm_loadu_ps(&four[0].eff);
+        __m128 r = _mm_loadu_ps(&four[1].eff);
+        __m128 j = _mm_loadu_ps(&four[2].eff);
+        __m128 age = _mm_loadu_ps(&four[3].eff);
+        _MM_TRANSPOSE4_PS(f, r, j, age);
+        pct[g] = single_of_field_hundredths(_mm_castps_si128(p));
+        est[g] = single_of_field_hundredths(_mm_castps_si128(e));
+        worked[g] = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(a)),
+                               single_of_field_hundredths(_mm_castps_si128(o)));
+        eff[g] = f;
+        rate[g] = r;
+        adjust[g] = j;
+        ok[g] = _mm_movemask_ps(_mm_and_ps(j, _mm_cmpeq_ps(f, zero))) == 0;
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        predicted[g] = cents_single(_mm_mul_ps(rate[g], est[g]), ok[g]);
+        const __m128 worked_so_far =
+            _mm_and_ps(_mm_cmplt_ps(zero, worked[g]), _mm_cmplt_ps(zero, pct[g]));
+        const __m128 rate_worked = _mm_mul_ps(rate[g], worked[g]);
+        remaining[g] = choose(worked_so_far,
+                              _mm_sub_ps(_mm_div_ps(worked[g], pct[g]), worked[g]), est[g]);
+        incurred[g] = cents_single(_mm_and_ps(worked_so_far, rate_worked), ok[g]);
+        final_cost[g] = cents_single(
+            choose(worked_so_far, _mm_div_ps(rate_worked, pct[g]), predicted[g]), ok[g]);
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        const __m128 adjusted =
+            _mm_div_ps(remaining[g], _mm_div_ps(eff[g], _mm_set1_ps(100.0f)));
+        remaining[g] = cents_single(choose(adjust[g], adjusted, remaining[g]), ok[g]);
+    }
+    const __m128d hours = _mm_set1_pd(day.hours);
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        days_01[g] = days_of(remaining[g], hours, ok[g]);
+        days_23[g] = days_of(_mm_movehl_ps(remaining[g], remaining[g]), hours, ok[g]);
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        if (!ok[g]) continue;
+        // Back to one row of four figures per task.
+        task_amounts* const four = out + 4 * g;
+        __m128 row0 = predicted[g], row1 = final_cost[g], row2 = incurred[g],
+               row3 = remaining[g];
+        _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+        _mm_storeu_ps(&four[0].predicted, row0);
+        _mm_storeu_ps(&four[1].predicted, row1);
+        _mm_storeu_ps(&four[2].predicted, row2);
+        _mm_storeu_ps(&four[3].predicted, row3);
+        __m128 shown0 = _mm_castsi128_ps(shown_hundredths<7>(predicted[g]));
+        __m128 shown1 = _mm_castsi128_ps(shown_hundredths<7>(final_cost[g]));
+        __m128 shown2 = _mm_castsi128_ps(shown_hundredths<7>(incurred[g]));
+        __m128 shown3 = _mm_castsi128_ps(shown_hundredths<6>(remaining[g]));
+        _MM_TRANSPOSE4_PS(shown0, shown1, shown2, shown3);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[0].shown), shown0);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[1].shown), shown1);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[2].shown), shown2);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[3].shown), shown3);
+        _mm_storel_pd(&four[0].days, days_01[g]);
+        _mm_storeh_pd(&four[1].days, days_01[g]);
+        _mm_storel_pd(&four[2].days, days_23[g]);
+        _mm_storeh_pd(&four[3].days, days_23[g]);
+    }
+}
+
+// One group of four: false, with nothing written, when one of the four
+// needs the one-task path.
 inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
                                   task_amounts* out) {
-    using namespace four_lanes;
-    // Four tasks' halves as one register per figure.
-    __m128 pct = _mm_loadu_ps(reinterpret_cast<const float*>(&in[0].pct));
-    __m128 est = _mm_loadu_ps(reinterpret_cast<const float*>(&in[1].pct));
-    __m128 act = _mm_loadu_ps(reinterpret_cast<const float*>(&in[2].pct));
-    __m128 ot = _mm_loadu_ps(reinterpret_cast<const float*>(&in[3].pct));
-    _MM_TRANSPOSE4_PS(pct, est, act, ot);
-    __m128 eff = _mm_loadu_ps(&in[0].eff);
-    __m128 rate = _mm_loadu_ps(&in[1].eff);
-    __m128 adjust = _mm_loadu_ps(&in[2].eff);
-    __m128 age = _mm_loadu_ps(&in[3].eff);
-    _MM_TRANSPOSE4_PS(eff, rate, adjust, age);
-    pct = single_of_field_hundredths(_mm_castps_si128(pct));
-    est = single_of_field_hundredths(_mm_castps_si128(est));
-    const __m128 worked = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(act)),
-                                     single_of_field_hundredths(_mm_castps_si128(ot)));
-    const __m128 zero = _mm_setzero_ps();
-    if (_mm_movemask_ps(_mm_and_ps(adjust, _mm_cmpeq_ps(eff, zero))) != 0) return false;
-
-    bool in_range = true;
-    const __m128 predicted = cents_single(_mm_mul_ps(rate, est), in_range);
-    const __m128 worked_so_far = _mm_and_ps(_mm_cmplt_ps(zero, worked), _mm_cmplt_ps(zero, pct));
-    const __m128 rate_worked = _mm_mul_ps(rate, worked);
-    __m128 remaining =
-        choose(worked_so_far, _mm_sub_ps(_mm_div_ps(worked, pct), worked), est);
-    const __m128 incurred = cents_single(_mm_and_ps(worked_so_far, rate_worked), in_range);
-    const __m128 final_cost =
-        cents_single(choose(worked_so_far, _mm_div_ps(rate_worked, pct), predicted), in_range);
-    remaining = choose(adjust, _mm_div_ps(remaining, _mm_div_ps(eff, _mm_set1_ps(100.0f))),
-                       remaining);
-    remaining = cents_single(remaining, in_range);
-    const __m128d hours = _mm_set1_pd(day.hours);
-    const __m128d days_01 = days_of(remaining, hours, in_range);
-    const __m128d days_23 = days_of(_mm_movehl_ps(remaining, remaining), hours, in_range);
-    if (!in_range) return false;
-
-    // Back to one row of four figures per task.
-    __m128 row0 = predicted, row1 = final_cost, row2 = incurred, row3 = remaining;
-    _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
-    _mm_storeu_ps(&out[0].predicted, row0);
-    _mm_storeu_ps(&out[1].predicted, row1);
-    _mm_storeu_ps(&out[2].predicted, row2);
-    _mm_storeu_ps(&out[3].predicted, row3);
-    __m128 shown0 = _mm_castsi128_ps(shown_hundredths<7>(predicted));
-    __m128 shown1 = _mm_castsi128_ps(shown_hundredths<7>(final_cost));
-    __m128 shown2 = _mm_castsi128_ps(shown_hundredths<7>(incurred));
-    __m128 shown3 = _mm_castsi128_ps(shown_hundredths<6>(remaining));
-    _MM_TRANSPOSE4_PS(shown0, shown1, shown2, shown3);
-    _mm_storeu_ps(reinterpret_cast<float*>(out[0].shown), shown0);
-    _mm_storeu_ps(reinterpret_cast<float*>(out[1].shown), shown1);
-    _mm_storeu_ps(reinterpret_cast<float*>(out[2].shown), shown2);
-    _mm_storeu_ps(reinterpret_cast<float*>(out[3].shown), shown3);
-    _mm_storel_pd(&out[0].days, days_01);
-    _mm_storeh_pd(&out[1].days, days_01);
-    _mm_storel_pd(&out[2].days, days_23);
-    _mm_storeh_pd(&out[3].days, days_23);
-    return true;
+    bool ok[1];
+    lanes_arithmetic<1>(in, day, out, ok);
+    return ok[0];
 }
 #endif
 
@@ -232,11 +265,19 @@ inline bool every_task_arithmetic(const task_inputs* in, int count, const day_fi
                                   task_amounts* out) {
     int i = 0;
 #ifdef QUARN_FOUR_LANES
-    for (; i + 4 <= count; i += 4) {
-        if (four_tasks_arithmetic(in + i, day, out + i)) continue;
-        for (int k = i; k < i + 4; ++k)
+    // Two groups of four at a time, then one.
+    const auto one_by_one = [&](int first) {
+        for (int k = first; k < first + 4; ++k)
             if (!task_arithmetic(in[k], day, out[k])) return false;
+        return true;
+    };
+    for (; i + 8 <= count; i += 8) {
+        bool ok[2];
+        lanes_arithmetic<2>(in + i, day, out + i, ok);
+        if ((!ok[0] && !one_by_one(i)) || (!ok[1] && !one_by_one(i + 4))) return false;
     }
+    for (; i + 4 <= count; i += 4)
+        if (!four_tasks_arithmetic(in + i, day, out + i) && !one_by_one(i)) return false;
 #endif
     for (; i < count; ++i)
         if (!task_arithmetic(in[i], day, out[i])) return false;
