@@ -170,6 +170,12 @@ inline float single_of_hundredths(double whole) {
     return static_cast<float>(whole / 100.0);
 }
 
+// single_of_hundredths of a figure a field holds: below 10^7 in magnitude,
+// so always the product.
+inline float single_of_field_hundredths(long figure) {
+    return static_cast<float>(static_cast<double>(figure) * 0.01);
+}
+
 // to_cents taken to single precision.
 inline float to_cents_single(double x) {
     return single_of_hundredths(dates_detail::hundredths_below(x));

@@ -300,6 +300,19 @@ template <size_t W>
     return figure_detail::any_fixed_text<W>(scaled, reads_back);
 }
 
+// fixed_field_text of `figure` x 100 when `shown` holds what its field
+// shows in the usual case (as task_amounts::shown), else -1.
+template <size_t W>
+[[gnu::always_inline]] inline uint64_t shown_field_text(float figure, int32_t shown,
+                                                        long& reads_back) {
+    static_assert(W >= 3 && W <= 7);
+    if (shown >= 0) [[likely]] {
+        reads_back = shown;
+        return figure_detail::unsigned_text<W>(static_cast<uint64_t>(shown));
+    }
+    return figure_detail::any_fixed_text<W>(static_cast<double>(figure * 100), reads_back);
+}
+
 // The same for write_integer_field.
 template <size_t W> [[gnu::always_inline]] inline uint64_t integer_field_text(long value) {
     static_assert(W >= 2 && W <= 7);
@@ -354,7 +367,7 @@ template <size_t W> [[gnu::always_inline]] inline long read_figure_in_record(con
 
 template <size_t W>
 [[gnu::always_inline]] inline float read_cents_figure_in_record(const char* field) {
-    return single_of_hundredths(static_cast<double>(read_figure_in_record<W>(field)));
+    return single_of_field_hundredths(read_figure_in_record<W>(field));
 }
 
 template <size_t W> inline long read_figure(const char (&field)[W]) {
@@ -366,7 +379,7 @@ template <size_t W> inline long read_figure(const char (&field)[W]) {
 // A figure with two implied decimals (hours, rates, costs), carried in
 // single precision as the stored figures have always been computed.
 template <size_t W> inline float read_cents_figure(const char (&field)[W]) {
-    return single_of_hundredths(static_cast<double>(read_figure(field)));
+    return single_of_field_hundredths(read_figure(field));
 }
 
 // As read_integer_field for a field of up to 2 bytes, the width of every

@@ -1,6 +1,8 @@
 #include "sched/schedule.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -125,8 +127,12 @@ resource_figures figures_of(const resource_rec& resource) {
     date_value d{};
     f.has_start = parse_date(resource.start_date, d);
     if (f.has_start) f.start = point_of(d);
-    f.eff = read_cents_figure(resource.sch_task_eff);
-    f.rate = read_cents_figure(resource.hourly_rate);
+    // Each figure loaded as one word: the 8 bytes from each lie within the
+    // resource record.
+    static_assert(offsetof(resource_rec, sch_task_eff) + 8 <= sizeof(resource_rec));
+    static_assert(offsetof(resource_rec, hourly_rate) + 8 <= sizeof(resource_rec));
+    f.eff = read_cents_figure_in_record<sizeof resource.sch_task_eff>(resource.sch_task_eff);
+    f.rate = read_cents_figure_in_record<sizeof resource.hourly_rate>(resource.hourly_rate);
     return f;
 }
 
@@ -180,6 +186,7 @@ class label_table {
     // first resource with all 10 bytes (task_pass::resource_of).
     struct found_label {
         label_entry* entry;
+        const resource_figures* figures; // of the entry's resource
         int16_t resource_of;
     };
     found_label find(const char* label) {
@@ -188,7 +195,8 @@ class label_table {
             label_form& f = forms_[h];
             if (f.pass != pass_) [[unlikely]]
                 return first_of_form(f, label, words);
-            if (f.head == words.head && f.tail == words.tail) return {f.entry, f.resource_of};
+            if (f.head == words.head && f.tail == words.tail)
+                return {f.entry, f.figures, f.resource_of};
         }
     }
 
@@ -221,6 +229,9 @@ class label_table {
         int16_t resource_of = -1;
         uint64_t head = 0;
         label_entry* entry = nullptr;
+        // Kept with the form, so that a task reaches its resource's
+        // figures without going through the entry.
+        const resource_figures* figures = nullptr;
     };
 
     [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label,
@@ -233,10 +244,11 @@ class label_table {
         // with all 10 bytes too when its bytes are these; with none, no
         // resource has these 10 bytes either.
         const int16_t r = f.entry->resource;
+        f.figures = &figures(r);
         f.resource_of = r < 0                                                  ? int16_t{-1}
                         : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
                                                                                : unknown_resource;
-        return {f.entry, f.resource_of};
+        return {f.entry, f.figures, f.resource_of};
     }
 
     uint32_t pass_ = 0;
@@ -258,6 +270,21 @@ struct task_start {
     double fraction;
 };
 
+// An end-day fraction as its field reads back, in hundredths, as the day's
+// fraction: from a table for 0..99, the figures an end-day fraction holds,
+// each the quotient itself.
+constexpr auto fractions_of_a_day = [] {
+    std::array<double, 100> quotients{};
+    for (int k = 0; k < 100; ++k)
+        quotients[static_cast<size_t>(k)] = k / 100.0;
+    return quotients;
+}();
+inline double fraction_of_hundredths(long hundredths) {
+    if (hundredths >= 0 && hundredths < 100) [[likely]]
+        return fractions_of_a_day[static_cast<size_t>(hundredths)];
+    return static_cast<double>(hundredths) / 100.0;
+}
+
 [[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous,
                                                      const label_entry* carried,
                                                      const resource_figures& resource) {
@@ -269,11 +296,27 @@ struct task_start {
             date_value d{};
             if (parse_date(previous->est_end, d)) start.day = point_of(d);
         }
-        const long hundredths =
-            carried ? carried->fraction : read_short_field(previous->end_day_fraction);
-        start.fraction = static_cast<double>(hundredths) / 100.0;
+        start.fraction = fraction_of_hundredths(
+            carried ? carried->fraction : read_short_field(previous->end_day_fraction));
     } else if (resource.known && resource.has_start) {
         start.day = resource.start;
+    }
+    return start;
+}
+
+// start_after in a pass over every task, where `carried` holds the last
+// task placed for the label (last_task < 0: none yet) and nothing is
+// written until the end: the previous task's end, when it does not read
+// back as the same day, is read from the text it will have.
+[[gnu::always_inline]] inline task_start start_in_pass(const label_entry& carried,
+                                                       const resource_figures& resource) {
+    if (carried.last_task < 0) return start_after(nullptr, nullptr, resource);
+    task_start start{carried.end, fraction_of_hundredths(carried.fraction)};
+    if (!carried.end_known) [[unlikely]] {
+        char text[6];
+        write_point(text, carried.end);
+        date_value d{};
+        start.day = parse_date(text, d) ? point_of(d) : today_point;
     }
     return start;
 }
@@ -293,22 +336,25 @@ struct task_start {
     return true;
 }
 
-// A task's results as a schedule builds them: 8 bytes of room before the
-// first field, so that every figure is stored as one word ending with its
-// field's last byte, the fields written from the last to the first.
-struct result_record {
-    char room[8];
-    schedule_fields fields;
-};
-
+// A task's results are written field by field from the last to the first,
+// at `fields` (where the task record holds its adjusted hours remaining):
+// every figure but the first is stored as one word ending with its field's
+// last byte, which covers the end of the field before it, written next.
+// The first field is written exactly, so nothing before the results is
+// touched.
 template <size_t Offset, size_t W>
-[[gnu::always_inline]] inline void put_text(result_record& r, uint64_t text) {
+[[gnu::always_inline]] inline void put_text(char* fields, uint64_t text) {
     static_assert(Offset + W <= sizeof(schedule_fields));
-    store_text_ending_field<W>(
-        reinterpret_cast<char*>(&r) + offsetof(result_record, fields) + Offset, text);
+    if constexpr (Offset < 8 - W) {
+        char bytes[8];
+        std::memcpy(bytes, &text, 8);
+        std::memcpy(fields + Offset, bytes + 8 - W, W);
+    } else {
+        store_text_ending_field<W>(fields + Offset, text);
+    }
 }
-#define QUARN_PUT(record, field, text)                                                             \
-    put_text<offsetof(schedule_fields, field), sizeof(schedule_fields::field)>(record, text)
+#define QUARN_PUT(fields, field, text)                                                             \
+    put_text<offsetof(schedule_fields, field), sizeof(schedule_fields::field)>(fields, text)
 
 // The figures a schedule reads from its task, each loaded as one word:
 // the 8 bytes from each lie within the task record.
@@ -319,8 +365,6 @@ QUARN_WORD_FITS(act_working_hours);
 QUARN_WORD_FITS(ot_working_hours);
 #undef QUARN_WORD_FITS
 #define QUARN_READ(task, field) read_figure_in_record<sizeof(task_rec::field)>(task.field)
-#define QUARN_READ_CENTS(task, field)                                                              \
-    read_cents_figure_in_record<sizeof(task_rec::field)>(task.field)
 
 // A schedule in two steps. The first takes only the task and its resource:
 // hours remaining, age and costs, written into `out` (every field but the
@@ -347,12 +391,11 @@ bool take_day_figures(day_figures& day) {
                                                     task_inputs& in) {
     in.eff = resource.eff;
     in.rate = resource.rate;
-    // The percentage divided by 100 in single precision: for every figure
-    // below 10^7 the same as single_of_hundredths (the tests check them all).
-    in.pct = single_of_hundredths(static_cast<double>(QUARN_READ(task, percent_complete)));
-    in.est = QUARN_READ_CENTS(task, est_working_hours);
-    in.worked =
-        QUARN_READ_CENTS(task, act_working_hours) + QUARN_READ_CENTS(task, ot_working_hours);
+    // Every figure a field holds fits 32 bits.
+    in.pct = static_cast<int32_t>(QUARN_READ(task, percent_complete));
+    in.est = static_cast<int32_t>(QUARN_READ(task, est_working_hours));
+    in.act = static_cast<int32_t>(QUARN_READ(task, act_working_hours));
+    in.ot = static_cast<int32_t>(QUARN_READ(task, ot_working_hours));
     in.adjust = task.adjust_work_days[0] == 'Y' ? -1 : 0;
     // A task whose entry date holds no date has no age.
     in.age = 0;
@@ -361,13 +404,11 @@ bool take_day_figures(day_figures& day) {
 }
 
 [[gnu::always_inline]] inline void write_task_figures(const task_amounts& a, long age,
-                                                      result_record& out,
-                                                      task_pass::costs& costs) {
-    // From the last of these fields to the first: each store covers the end
-    // of the field before it, which is written next (the second step writes
-    // the end-day fraction, the end and the start exactly).
+                                                      char* out, task_pass::costs& costs) {
+    // From the last of these fields to the first (the end-day fraction, the
+    // end and the start are written exactly, by write_placement).
     long read_back;
-    const uint64_t predicted_text = fixed_field_text<7>(a.predicted * 100, read_back);
+    const uint64_t predicted_text = shown_field_text<7>(a.predicted, a.shown[0], read_back);
     costs.predicted = static_cast<int32_t>(read_back);
     // With no hours worked the final cost is the predicted cost rounded
     // again, nearly always the same figure: then its text is the same too.
@@ -375,20 +416,20 @@ bool take_day_figures(day_figures& day) {
         QUARN_PUT(out, est_final_cost, predicted_text);
         costs.final_cost = costs.predicted;
     } else {
-        QUARN_PUT(out, est_final_cost, fixed_field_text<7>(a.final_cost * 100, read_back));
+        QUARN_PUT(out, est_final_cost, shown_field_text<7>(a.final_cost, a.shown[1], read_back));
         costs.final_cost = static_cast<int32_t>(read_back);
     }
-    QUARN_PUT(out, incurred_cost, fixed_field_text<7>(a.incurred * 100, read_back));
+    QUARN_PUT(out, incurred_cost, shown_field_text<7>(a.incurred, a.shown[2], read_back));
     costs.incurred = static_cast<int32_t>(read_back);
     QUARN_PUT(out, predicted_cost, predicted_text);
     // An age of 0 is stored as blanks.
     QUARN_PUT(out, age, age == 0 ? figure_detail::every_byte(' ') : integer_field_text<3>(age));
-    QUARN_PUT(out, adj_hrs_remaining, fixed_field_text<6>(a.remaining * 100, read_back));
+    QUARN_PUT(out, adj_hrs_remaining, shown_field_text<6>(a.remaining, a.shown[3], read_back));
 }
 
 [[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,
                                                 const resource_figures& resource,
-                                                result_record& out, task_pass::costs& costs,
+                                                char* out, task_pass::costs& costs,
                                                 double& days) {
     task_inputs in;
     task_amounts a;
@@ -400,27 +441,34 @@ bool take_day_figures(day_figures& day) {
 }
 
 // The second step: `days` working days from `start`, the task's end into
-// `end` and its start, end and end-day fraction into `out`.
+// `end`, and the end-day fraction as its field reads back and as its text.
+struct placement {
+    day_point start;
+    day_point end;
+    uint16_t fraction_text;
+};
 [[gnu::always_inline]] inline bool place_task(const task_start& start, double days,
-                                              result_record& out, day_point& end,
-                                              long& fraction_written) {
+                                              placement& placed, long& fraction_written) {
     const double total = start.fraction + days;
     if (!std::isfinite(total)) return false;
     const auto whole = static_cast<int64_t>(total);
     const double fraction = total - static_cast<double>(whole);
-    if (!advance(start.day, whole, end)) return false;
-
-    // The end-day fraction stored exactly: the figures before it are written.
+    placed.start = start.day;
+    if (!advance(start.day, whole, placed.end)) return false;
     const uint64_t text = fixed_field_text<2>(fraction * 100, fraction_written);
-    const auto pair = static_cast<uint16_t>(text >> 48);
-    std::memcpy(out.fields.end_day_fraction, &pair, 2);
-    write_point(out.fields.est_end, end);
-    write_point(out.fields.est_start, start.day);
+    placed.fraction_text = static_cast<uint16_t>(text >> 48);
     return true;
+}
+
+// The start, the end and the end-day fraction into the results at `out`,
+// after the figures.
+[[gnu::always_inline]] inline void write_placement(const placement& placed, char* out) {
+    std::memcpy(out + offsetof(schedule_fields, end_day_fraction), &placed.fraction_text, 2);
+    write_point(out + offsetof(schedule_fields, est_end), placed.end);
+    write_point(out + offsetof(schedule_fields, est_start), placed.start);
 }
 #undef QUARN_PUT
 #undef QUARN_READ
-#undef QUARN_READ_CENTS
 
 char* schedule_part(task_rec& task) {
     return task.adj_hrs_remaining;
@@ -446,17 +494,20 @@ bool compute_task_alone(int16_t index) {
     const resource_figures& resource = labels.figures(labels.entry(task.resource).resource);
     schedule_fields before{};
     if (previous) before = schedule_of(*previous);
-    result_record out;
-    day_point end{};
+    // Written aside first: a task that cannot be placed keeps its results.
+    schedule_fields out;
+    char* const fields = reinterpret_cast<char*>(&out);
+    placement placed{};
     task_pass::costs costs{};
     long fraction = 0;
     double days = 0;
     day_figures day{};
-    if (!take_day_figures(day) || !task_figures(task, day, resource, out, costs, days) ||
-        !place_task(start_after(previous ? &before : nullptr, nullptr, resource), days, out, end,
+    if (!take_day_figures(day) || !task_figures(task, day, resource, fields, costs, days) ||
+        !place_task(start_after(previous ? &before : nullptr, nullptr, resource), days, placed,
                     fraction))
         return false;
-    std::memcpy(schedule_part(task), &out.fields, sizeof out.fields);
+    write_placement(placed, fields);
+    std::memcpy(schedule_part(task), &out, sizeof out);
     file_changed = -1;
     return true;
 }
@@ -476,17 +527,13 @@ bool walk_task_lines(int16_t line) {
     return true;
 }
 
-// The results of a full pass before they are written to the tasks: a pass
-// that cannot finish changes nothing.
-std::vector<result_record> pass_results;
-// Per task, from the first loop of a pass to the second.
-struct pass_step {
-    label_entry* entry;
-    double days;
-};
-std::vector<pass_step> pass_steps;
+// Per task, from one loop of a pass to the next: nothing is written to the
+// tasks until every one is placed, so that a pass that cannot finish
+// changes nothing.
+std::vector<label_entry*> pass_entries;
 std::vector<task_inputs> pass_inputs;
 std::vector<task_amounts> pass_amounts;
+std::vector<placement> pass_placements;
 task_pass all_tasks_pass;
 
 } // namespace
@@ -500,59 +547,58 @@ bool schedule_task(int16_t index) {
 bool schedule_all_tasks(task_pass& pass) {
     begin_recalc();
     const auto n = static_cast<size_t>(task_count);
-    pass_results.resize(n);
     pass.cost.resize(n);
     pass.end_day.resize(n);
     pass.resource_of.resize(n);
+    pass_entries.resize(n);
+    pass_inputs.resize(n);
+    pass_amounts.resize(n);
+    pass_placements.resize(n);
     // Taken once: every field written below is text, which the compiler
     // must assume may overwrite a vector's own pointers.
-    result_record* const results = pass_results.data();
     task_pass::costs* const costs = pass.cost.data();
     int32_t* const end_days = pass.end_day.data();
     int16_t* const resource_of = pass.resource_of.data();
-    const task_rec* const tasks = task_table;
-    const int16_t count = task_count;
-    // First what each task takes from its own record and its resource.
-    pass_steps.resize(n);
-    pass_step* const steps = pass_steps.data();
-    day_figures day{};
-    if (count > 0 && !take_day_figures(day)) return failed();
-    pass_inputs.resize(n);
-    pass_amounts.resize(n);
+    label_entry** const entries = pass_entries.data();
     task_inputs* const inputs = pass_inputs.data();
     task_amounts* const amounts = pass_amounts.data();
+    placement* const placements = pass_placements.data();
+    task_rec* const tasks = task_table;
+    const int16_t count = task_count;
+    day_figures day{};
+    if (count > 0 && !take_day_figures(day)) return failed();
+
+    // First what each task takes from its own record and its resource.
     for (int16_t i = 0; i < count; ++i) {
         const label_table::found_label found = labels.find(tasks[i].resource);
         resource_of[i] = found.resource_of;
-        steps[i].entry = found.entry;
-        read_task_inputs(tasks[i], day, labels.figures(found.entry->resource), inputs[i]);
+        entries[i] = found.entry;
+        read_task_inputs(tasks[i], day, *found.figures, inputs[i]);
     }
     if (!every_task_arithmetic(inputs, count, day, amounts)) return failed();
+
+    // Then, in table order, where each starts: each label carries the last
+    // task placed for it and that task's end, so no task searches.
     for (int16_t i = 0; i < count; ++i) {
-        write_task_figures(amounts[i], inputs[i].age, results[i], costs[i]);
-        steps[i].days = amounts[i].days;
-    }
-    // Then, in table order, where each starts: its previous task has just
-    // been placed, and each label carries the last one and its end, so no
-    // task searches.
-    for (int16_t i = 0; i < count; ++i) {
-        label_entry& entry = *steps[i].entry;
-        const resource_figures& resource = labels.figures(entry.resource);
-        const schedule_fields* previous =
-            entry.last_task >= 0 ? &results[entry.last_task].fields : nullptr;
-        day_point end{};
+        label_entry& entry = *entries[i];
         long fraction = 0;
-        if (!place_task(start_after(previous, &entry, resource), steps[i].days, results[i], end,
-                        fraction))
+        if (!place_task(start_in_pass(entry, labels.figures(entry.resource)), amounts[i].days,
+                        placements[i], fraction))
             return failed();
+        const day_point end = placements[i].end;
         entry.fraction = fraction;
         entry.last_task = i;
         entry.end = end;
         entry.end_known = point_reads_back(end);
         end_days[i] = entry.end_known ? day_number_of(end) : task_pass::end_from_text;
     }
-    for (int16_t i = 0; i < count; ++i)
-        std::memcpy(schedule_part(task_table[i]), &results[i].fields, sizeof(schedule_fields));
+
+    // Every task placed: the results into the records.
+    for (int16_t i = 0; i < count; ++i) {
+        char* const fields = schedule_part(tasks[i]);
+        write_task_figures(amounts[i], inputs[i].age, fields, costs[i]);
+        write_placement(placements[i], fields);
+    }
     if (count > 0) file_changed = -1;
     conflicts_present = 0;
     return true;

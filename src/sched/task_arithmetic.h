@@ -4,9 +4,12 @@
 // single- and double-precision steps, so the same figures to the last bit.
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "sched/dates.h"
+#include "sched/figure_fields.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <emmintrin.h>
@@ -19,14 +22,15 @@ struct day_figures {
     int32_t today;
 };
 
-// What the arithmetic takes from the task record and its resource. The
-// first eight figures lie in two halves of four, so that four tasks'
-// inputs turn into one register per figure.
+// What the arithmetic takes from the task record and its resource: the
+// task's figures as their fields read, in hundredths, and the resource's in
+// single precision. Two halves of four, so that four tasks' inputs turn
+// into one register per figure.
 struct task_inputs {
-    float pct, est, worked, rate;
-    float eff;
+    int32_t pct, est, act, ot; // hundredths (the percentage: hundredths of the whole)
+    float eff, rate;
     int32_t adjust; // all bits set when the hours are adjusted for efficiency
-    int64_t age;
+    int32_t age;
 };
 static_assert(sizeof(task_inputs) == 32);
 
@@ -35,8 +39,21 @@ static_assert(sizeof(task_inputs) == 32);
 struct task_amounts {
     float predicted, final_cost, incurred, remaining;
     double days;
+    // The same four figures in hundredths, rounded as their fields show
+    // them, or -1 when the field needs its general writer: a sign bit, or
+    // more than the field holds (a NaN among them).
+    int32_t shown[4];
 };
-static_assert(sizeof(task_amounts) == 24);
+static_assert(sizeof(task_amounts) == 40);
+
+// The hundredths of a field of W bytes shows for `figure`, or -1 as above:
+// fixed_field_text's usual case.
+template <size_t W> inline int32_t shown_hundredths(float figure) {
+    constexpr auto most = static_cast<float>(figure_detail::powers_of_ten[W] - 1);
+    const float scaled = figure * 100;
+    if (std::signbit(scaled) || !(scaled < most)) return -1;
+    return static_cast<int32_t>(figure_detail::nearest_whole(scaled));
+}
 
 // Hours, rates, percentages and costs are single precision and the day
 // count double, exactly as the stored figures have always been computed:
@@ -46,9 +63,9 @@ static_assert(sizeof(task_amounts) == 24);
 [[gnu::always_inline]] inline bool task_arithmetic(const task_inputs& in, const day_figures& day,
                                                    task_amounts& out) {
     const float rate = in.rate;
-    const float pct = in.pct;
-    const float est = in.est;
-    const float worked = in.worked;
+    const float pct = single_of_field_hundredths(in.pct);
+    const float est = single_of_field_hundredths(in.est);
+    const float worked = single_of_field_hundredths(in.act) + single_of_field_hundredths(in.ot);
 
     const float predicted = to_cents_single(rate * est);
     float remaining;
@@ -76,6 +93,10 @@ static_assert(sizeof(task_amounts) == 24);
     out.final_cost = final_cost;
     out.incurred = incurred;
     out.remaining = remaining;
+    out.shown[0] = shown_hundredths<7>(predicted);
+    out.shown[1] = shown_hundredths<7>(final_cost);
+    out.shown[2] = shown_hundredths<7>(incurred);
+    out.shown[3] = shown_hundredths<6>(remaining);
     return true;
 }
 
@@ -111,68 +132,130 @@ inline __m128d days_of(__m128 remaining_half, __m128d hours, bool& in_range) {
     return _mm_div_pd(whole, _mm_set1_pd(100.0));
 }
 
+// single_of_field_hundredths of four figures.
+inline __m128 single_of_field_hundredths(__m128i figures) {
+    const __m128d hundredth = _mm_set1_pd(0.01);
+    const __m128d low = _mm_mul_pd(_mm_cvtepi32_pd(figures), hundredth);
+    const __m128d high = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(figures, figures)), hundredth);
+    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
+// shown_hundredths of four figures in a field of W bytes: a product in
+// single precision, which widens exactly to the double the one-task path
+// rounds, and both round in the processor's mode, to nearest.
+template <size_t W> inline __m128i shown_hundredths(__m128 figures) {
+    constexpr auto most = static_cast<float>(figure_detail::powers_of_ten[W] - 1);
+    const __m128 scaled = _mm_mul_ps(figures, _mm_set1_ps(100.0f));
+    const __m128i no_sign = _mm_cmpgt_epi32(_mm_castps_si128(scaled), _mm_set1_epi32(-1));
+    const __m128i usual =
+        _mm_and_si128(no_sign, _mm_castps_si128(_mm_cmplt_ps(scaled, _mm_set1_ps(most))));
+    return _mm_or_si128(_mm_and_si128(usual, _mm_cvtps_epi32(scaled)),
+                        _mm_andnot_si128(usual, _mm_set1_epi32(-1)));
+}
+
 inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
     return _mm_or_ps(_mm_and_ps(mask, if_set), _mm_andnot_ps(mask, if_clear));
 }
 
 } // namespace four_lanes
 
-// task_arithmetic for in[0..3] into out[0..3]. False, with nothing
-// written, when one of the four needs the one-task path: a figure too
-// large (or not a number) for a lane, or hours adjusted by an efficiency
-// of 0. Every lane takes both branches of the one-task path, and the one
-// that task takes is kept.
+// task_arithmetic for G groups of four tasks, in[0..4G-1] into
+// out[0..4G-1]. ok[g] is false, with nothing of group g written, when one
+// of its four needs the one-task path: a figure too large (or not a number)
+// for a lane, or hours adjusted by an efficiency of 0. Every lane takes both
+// branches of the one-task path, and the one its task takes is kept. Each
+// step is taken for every group before the next, so that the groups' long
+// chains of divisions and roundings run side by side.
+template <int G>
+inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task_amounts* out,
+                             bool (&ok)[G]) {
+    using namespace four_lanes;
+    __m128 pct[G], est[G], worked[G], eff[G], rate[G], adjust[G];
+    __m128 predicted[G], incurred[G], final_cost[G], remaining[G];
+    __m128d days_01[G], days_23[G];
+    const __m128 zero = _mm_setzero_ps();
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        // Four tasks' halves as one register per figure.
+        const task_inputs* const four = in + 4 * g;
+        __m128 p = _mm_loadu_ps(reinterpret_cast<const float*>(&four[0].pct));
+        __m128 e = _mm_loadu_ps(reinterpret_cast<const float*>(&four[1].pct));
+        __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(&four[2].pct));
+        __m128 o = _mm_loadu_ps(reinterpret_cast<const float*>(&four[3].pct));
+        _MM_TRANSPOSE4_PS(p, e, a, o);
+        __m128 f = _mm_loadu_ps(&four[0].eff);
+        __m128 r = _mm_loadu_ps(&four[1].eff);
+        __m128 j = _mm_loadu_ps(&four[2].eff);
+        __m128 age = _mm_loadu_ps(&four[3].eff);
+        _MM_TRANSPOSE4_PS(f, r, j, age);
+        pct[g] = single_of_field_hundredths(_mm_castps_si128(p));
+        est[g] = single_of_field_hundredths(_mm_castps_si128(e));
+        worked[g] = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(a)),
+                               single_of_field_hundredths(_mm_castps_si128(o)));
+        eff[g] = f;
+        rate[g] = r;
+        adjust[g] = j;
+        ok[g] = _mm_movemask_ps(_mm_and_ps(j, _mm_cmpeq_ps(f, zero))) == 0;
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        predicted[g] = cents_single(_mm_mul_ps(rate[g], est[g]), ok[g]);
+        const __m128 worked_so_far =
+            _mm_and_ps(_mm_cmplt_ps(zero, worked[g]), _mm_cmplt_ps(zero, pct[g]));
+        const __m128 rate_worked = _mm_mul_ps(rate[g], worked[g]);
+        remaining[g] = choose(worked_so_far,
+                              _mm_sub_ps(_mm_div_ps(worked[g], pct[g]), worked[g]), est[g]);
+        incurred[g] = cents_single(_mm_and_ps(worked_so_far, rate_worked), ok[g]);
+        final_cost[g] = cents_single(
+            choose(worked_so_far, _mm_div_ps(rate_worked, pct[g]), predicted[g]), ok[g]);
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        const __m128 adjusted =
+            _mm_div_ps(remaining[g], _mm_div_ps(eff[g], _mm_set1_ps(100.0f)));
+        remaining[g] = cents_single(choose(adjust[g], adjusted, remaining[g]), ok[g]);
+    }
+    const __m128d hours = _mm_set1_pd(day.hours);
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        days_01[g] = days_of(remaining[g], hours, ok[g]);
+        days_23[g] = days_of(_mm_movehl_ps(remaining[g], remaining[g]), hours, ok[g]);
+    }
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+        if (!ok[g]) continue;
+        // Back to one row of four figures per task.
+        task_amounts* const four = out + 4 * g;
+        __m128 row0 = predicted[g], row1 = final_cost[g], row2 = incurred[g],
+               row3 = remaining[g];
+        _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
+        _mm_storeu_ps(&four[0].predicted, row0);
+        _mm_storeu_ps(&four[1].predicted, row1);
+        _mm_storeu_ps(&four[2].predicted, row2);
+        _mm_storeu_ps(&four[3].predicted, row3);
+        __m128 shown0 = _mm_castsi128_ps(shown_hundredths<7>(predicted[g]));
+        __m128 shown1 = _mm_castsi128_ps(shown_hundredths<7>(final_cost[g]));
+        __m128 shown2 = _mm_castsi128_ps(shown_hundredths<7>(incurred[g]));
+        __m128 shown3 = _mm_castsi128_ps(shown_hundredths<6>(remaining[g]));
+        _MM_TRANSPOSE4_PS(shown0, shown1, shown2, shown3);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[0].shown), shown0);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[1].shown), shown1);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[2].shown), shown2);
+        _mm_storeu_ps(reinterpret_cast<float*>(four[3].shown), shown3);
+        _mm_storel_pd(&four[0].days, days_01[g]);
+        _mm_storeh_pd(&four[1].days, days_01[g]);
+        _mm_storel_pd(&four[2].days, days_23[g]);
+        _mm_storeh_pd(&four[3].days, days_23[g]);
+    }
+}
+
+// One group of four: false, with nothing written, when one of the four
+// needs the one-task path.
 inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
                                   task_amounts* out) {
-    using namespace four_lanes;
-    // Four tasks' first halves as one register per figure, and likewise
-    // the efficiency and the adjustment.
-    __m128 pct = _mm_loadu_ps(&in[0].pct);
-    __m128 est = _mm_loadu_ps(&in[1].pct);
-    __m128 worked = _mm_loadu_ps(&in[2].pct);
-    __m128 rate = _mm_loadu_ps(&in[3].pct);
-    _MM_TRANSPOSE4_PS(pct, est, worked, rate);
-    const auto second_half = [in](int k) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[k].eff));
-    };
-    const __m128 eff_adjust_01 =
-        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(0), second_half(1)));
-    const __m128 eff_adjust_23 =
-        _mm_castsi128_ps(_mm_unpacklo_epi64(second_half(2), second_half(3)));
-    const __m128 eff = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 adjust = _mm_shuffle_ps(eff_adjust_01, eff_adjust_23, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 zero = _mm_setzero_ps();
-    if (_mm_movemask_ps(_mm_and_ps(adjust, _mm_cmpeq_ps(eff, zero))) != 0) return false;
-
-    bool in_range = true;
-    const __m128 predicted = cents_single(_mm_mul_ps(rate, est), in_range);
-    const __m128 worked_so_far = _mm_and_ps(_mm_cmplt_ps(zero, worked), _mm_cmplt_ps(zero, pct));
-    const __m128 rate_worked = _mm_mul_ps(rate, worked);
-    __m128 remaining =
-        choose(worked_so_far, _mm_sub_ps(_mm_div_ps(worked, pct), worked), est);
-    const __m128 incurred = cents_single(_mm_and_ps(worked_so_far, rate_worked), in_range);
-    const __m128 final_cost =
-        cents_single(choose(worked_so_far, _mm_div_ps(rate_worked, pct), predicted), in_range);
-    remaining = choose(adjust, _mm_div_ps(remaining, _mm_div_ps(eff, _mm_set1_ps(100.0f))),
-                       remaining);
-    remaining = cents_single(remaining, in_range);
-    const __m128d hours = _mm_set1_pd(day.hours);
-    const __m128d days_01 = days_of(remaining, hours, in_range);
-    const __m128d days_23 = days_of(_mm_movehl_ps(remaining, remaining), hours, in_range);
-    if (!in_range) return false;
-
-    // Back to one row of four figures per task.
-    __m128 row0 = predicted, row1 = final_cost, row2 = incurred, row3 = remaining;
-    _MM_TRANSPOSE4_PS(row0, row1, row2, row3);
-    _mm_storeu_ps(&out[0].predicted, row0);
-    _mm_storeu_ps(&out[1].predicted, row1);
-    _mm_storeu_ps(&out[2].predicted, row2);
-    _mm_storeu_ps(&out[3].predicted, row3);
-    _mm_storel_pd(&out[0].days, days_01);
-    _mm_storeh_pd(&out[1].days, days_01);
-    _mm_storel_pd(&out[2].days, days_23);
-    _mm_storeh_pd(&out[3].days, days_23);
-    return true;
+    bool ok[1];
+    lanes_arithmetic<1>(in, day, out, ok);
+    return ok[0];
 }
 #endif
 
@@ -182,11 +265,19 @@ inline bool every_task_arithmetic(const task_inputs* in, int count, const day_fi
                                   task_amounts* out) {
     int i = 0;
 #ifdef QUARN_FOUR_LANES
-    for (; i + 4 <= count; i += 4) {
-        if (four_tasks_arithmetic(in + i, day, out + i)) continue;
-        for (int k = i; k < i + 4; ++k)
+    // Two groups of four at a time, then one.
+    const auto one_by_one = [&](int first) {
+        for (int k = first; k < first + 4; ++k)
             if (!task_arithmetic(in[k], day, out[k])) return false;
+        return true;
+    };
+    for (; i + 8 <= count; i += 8) {
+        bool ok[2];
+        lanes_arithmetic<2>(in + i, day, out + i, ok);
+        if ((!ok[0] && !one_by_one(i)) || (!ok[1] && !one_by_one(i + 4))) return false;
     }
+    for (; i + 4 <= count; i += 4)
+        if (!four_tasks_arithmetic(in + i, day, out + i) && !one_by_one(i)) return false;
 #endif
     for (; i < count; ++i)
         if (!task_arithmetic(in[i], day, out[i])) return false;

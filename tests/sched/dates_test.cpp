@@ -134,9 +134,13 @@ TEST(dates, single_precision_cents_are_the_quotient_rounded_twice) {
     for (int64_t w = limit - 1000000; w < limit + 1000; ++w)
         wrong += !same(static_cast<double>(w)) + !same(-static_cast<double>(w));
     EXPECT_EQ(wrong, 0);
-    // A percentage divided in single precision gives the same figure.
-    for (long n = -9999999; n <= 9999999; ++n)
-        wrong += single_of_hundredths(static_cast<double>(n)) != static_cast<float>(n) / 100.0f;
+    // Every figure a field holds, and a percentage divided in single
+    // precision gives the same figure.
+    for (long n = -9999999; n <= 9999999; ++n) {
+        const float by_field = single_of_field_hundredths(n);
+        wrong += by_field != static_cast<float>(static_cast<double>(n) / 100.0);
+        wrong += by_field != static_cast<float>(n) / 100.0f;
+    }
     EXPECT_EQ(wrong, 0);
 
     // And to_cents in single precision is to_cents rounded, on the values

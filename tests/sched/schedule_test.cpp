@@ -154,6 +154,7 @@ TEST_F(schedule, writes_stay_inside_their_fields) {
     EXPECT_EQ(field(big.est_final_cost, 7), "9999999");
     EXPECT_EQ(get_flag_word(big.priority_conflict), -1); // untouched by the fraction
     EXPECT_EQ(get_flag_word(big.commit_conflict), -1);
+    EXPECT_EQ(field(big.est_working_hours, 6), "999999"); // untouched by the hours remaining
 }
 
 TEST_F(schedule, group_recalculations_walk_task_lines_only) {

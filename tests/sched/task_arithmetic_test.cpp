@@ -17,19 +17,25 @@ bool same_bits(const task_amounts& a, const task_amounts& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-task_inputs input(float pct, float est, float worked, float rate, float eff, bool adjust) {
-    return {pct, est, worked, rate, eff, adjust ? -1 : 0, 0};
+// pct, est, act and ot in hundredths, as their fields read.
+task_inputs input(int32_t pct, int32_t est, int32_t act, int32_t ot, float rate, float eff,
+                  bool adjust) {
+    return {pct, est, act, ot, eff, rate, adjust ? -1 : 0, 0};
 }
 
 // Figures as the fields give them (hundredths of up to 7 digits), with
 // zeros, negatives and the largest often.
-float field_figure(std::mt19937& random) {
+int32_t field_figure(std::mt19937& random) {
     switch (random() % 8) {
-    case 0: return 0.0f;
-    case 1: return single_of_hundredths(9999999.0);
-    case 2: return -single_of_hundredths(static_cast<double>(random() % 1000000));
-    default: return single_of_hundredths(static_cast<double>(random() % 100000));
+    case 0: return 0;
+    case 1: return 9999999;
+    case 2: return -static_cast<int32_t>(random() % 1000000);
+    default: return static_cast<int32_t>(random() % 100000);
     }
+}
+
+float resource_figure(std::mt19937& random) {
+    return single_of_field_hundredths(field_figure(random) % 100000);
 }
 
 TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
@@ -38,14 +44,17 @@ TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
     std::vector<task_inputs> in;
     // Hand-picked: no hours worked, nothing complete, a percentage over
     // 100, an efficiency of 0 not applied, the largest figures.
-    in.push_back(input(0.2f, 500.0f, 40.0f, 45.0f, 85.0f, true));
-    in.push_back(input(0.0f, 13.16f, 0.0f, 45.0f, 100.0f, false));
-    in.push_back(input(1.5f, 10.0f, 20.0f, 0.0f, 0.0f, false));
-    in.push_back(input(0.01f, 99999.99f, 99999.99f, 999.99f, 0.01f, true));
-    for (int i = 0; i < 40000; ++i)
-        in.push_back(input(field_figure(random) / 100.0f, field_figure(random),
-                           field_figure(random), field_figure(random), field_figure(random),
+    in.push_back(input(20, 50000, 3000, 1000, 45.0f, 85.0f, true));
+    in.push_back(input(0, 1316, 0, 0, 45.0f, 100.0f, false));
+    in.push_back(input(150, 1000, 2000, 0, 0.0f, 0.0f, false));
+    in.push_back(input(1, 9999999, 9999999, 9999999, 999.99f, 0.01f, true));
+    for (int i = 0; i < 40000; ++i) {
+        const int32_t pct = field_figure(random) % 1000;
+        const int32_t est = field_figure(random), act = field_figure(random);
+        const int32_t ot = random() % 3 == 0 ? field_figure(random) : 0;
+        in.push_back(input(pct, est, act, ot, resource_figure(random), resource_figure(random),
                            random() % 2 == 0));
+    }
     long vector_taken = 0;
     for (const day_figures& day : days) {
         for (size_t i = 0; i + 4 <= in.size(); i += 4) {
@@ -84,13 +93,13 @@ TEST(task_arithmetic, lanes_hand_back_what_they_cannot_hold) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Each case: one unusual task among three plain ones.
     const task_inputs unusual[] = {
-        input(0.0f, 1e12f, 0.0f, 45.0f, 100.0f, false), // a cost past 2^31 hundredths
-        input(0.0f, inf, 0.0f, 45.0f, 100.0f, false),
-        input(0.5f, nan, 10.0f, 45.0f, 100.0f, false),
-        input(0.0f, 10.0f, 0.0f, 45.0f, 0.0f, true),    // adjusted by an efficiency of 0
-        input(0.0f, 1e9f, 0.0f, 0.0f, 0.0001f, true),   // days past 2^31 hundredths
+        input(0, 9999999, 0, 0, 1e7f, 100.0f, false),   // a cost past 2^31 hundredths
+        input(0, 100, 0, 0, inf, 100.0f, false),
+        input(50, 100, 1000, 0, nan, 100.0f, false),
+        input(0, 1000, 0, 0, 45.0f, 0.0f, true),        // adjusted by an efficiency of 0
+        input(0, 9999999, 0, 0, 0.0f, 0.0001f, true),   // days past 2^31 hundredths
     };
-    const task_inputs plain = input(0.25f, 100.0f, 20.0f, 45.0f, 85.0f, true);
+    const task_inputs plain = input(25, 10000, 2000, 0, 45.0f, 85.0f, true);
     for (const task_inputs& odd : unusual) {
         const task_inputs four[4] = {plain, odd, plain, plain};
         task_amounts one[4]{};
