@@ -282,8 +282,11 @@ uint16_t priority_key(const char* p) {
 // (both bytes 0xFF) or 0.
 static_assert(offsetof(task_rec, commit_conflict) == offsetof(task_rec, priority_conflict) + 2);
 void put_flags(task_rec& task, bool out_of_order, bool late) {
-    const uint32_t v = (out_of_order ? 0xFFFFu : 0u) | (late ? 0xFFFF0000u : 0u);
-    std::memcpy(task.priority_conflict, &v, 4);
+    const uint16_t priority = out_of_order ? 0xFFFF : 0, commit = late ? 0xFFFF : 0;
+    char both[4];
+    std::memcpy(both, &priority, 2);
+    std::memcpy(both + 2, &commit, 2);
+    std::memcpy(reinterpret_cast<char*>(&task) + offsetof(task_rec, priority_conflict), both, 4);
 }
 
 // The check over the outline as it now is, with the projects of the tasks
