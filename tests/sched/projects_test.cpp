@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/tables.h"
 #include "sched/projects.h"
@@ -149,6 +150,45 @@ TEST_F(projects, recalc_all_projects_refreshes_a_stale_outline) {
     ASSERT_EQ(outline_text(), "0:0 2:0 1:0 1:1 0:1 0:9999");
     EXPECT_EQ(outline_current, 5);
     EXPECT_EQ(outline_top, 5);
+}
+
+TEST_F(projects, calc_rolls_up_as_the_roll_up_from_the_fields) {
+    // Calc takes the costs from the pass and, in the resource outline,
+    // walks the tasks by resource; the roll-up command reads the fields
+    // back and walks the links by project. Shared labels on both sides, a
+    // task of no known resource, one of no project, finished and
+    // unfinished tasks: the projects must come out byte for byte the same.
+    for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        for (const char* label : {"P", "Q", "P", "EMPTY"})
+            add_project(label);
+        add_resource("A", "010390", " 4500");
+        add_resource("B", "010890", " 3000");
+        add_resource("A", "011090", " 9900");
+        const char* const tasks[][4] = {
+            // resource, hours, project, completion
+            {"A", "  1200", "P", "010590"}, {"B", "   850", "Q", ""},
+            {"A", "  4000", "Q", "010490"}, {"B", "  2010", "P", "011290"},
+            {"NOBODY", "   800", "P", ""}, {"B", "   300", "", ""},
+            {"A", "   975", "P", "010890"}, {"B", "  1600", "Q", "010990"},
+        };
+        for (const auto& t : tasks) {
+            task_rec& task = add_task(t[0], t[1], t[2]);
+            if (t[3][0] != '\0') std::memcpy(task.actual_completion, t[3], 6);
+        }
+        project_outline_mode = mode;
+        build_outline_list();
+        ASSERT_TRUE(full_calc());
+        const std::vector<project_rec> by_calc(project_table, project_table + project_count);
+        recalc_all_projects();
+        for (int p = 0; p < project_count; ++p)
+            EXPECT_EQ(std::memcmp(&by_calc[static_cast<size_t>(p)], &project_table[p],
+                                  sizeof(project_rec)),
+                      0)
+                << "project " << p;
+        EXPECT_NE(field(project_table[0].predicted_cost, 7), "      0");
+    }
 }
 
 TEST_F(projects, resource_totals_leave_the_rest_of_the_week_for_tasks) {
