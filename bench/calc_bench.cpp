@@ -148,24 +148,28 @@ void outline_project_mode(benchmark::State& state) {
 }
 BENCHMARK(outline_project_mode);
 
-// The median over rounds of the time of one call, in microseconds.
-double median_us(const std::function<bool()>& step) {
-    constexpr int rounds = 21;
+// The median of a step's rounds.
+double median_us(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// One round of 200 calls of `step`: the time of a call, in microseconds,
+// added to `times`; false when a call fails.
+bool time_round(const std::function<bool()>& step, std::vector<double>& times) {
     constexpr int calls = 200;
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int c = 0; c < calls; ++c)
-            if (!step()) return -1;
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        times.push_back(took.count() / calls);
-    }
-    std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
-    return times[rounds / 2];
+    const auto start = std::chrono::steady_clock::now();
+    for (int c = 0; c < calls; ++c)
+        if (!step()) return false;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    times.push_back(took.count() / calls);
+    return true;
 }
 
 // Load, full Calc and save of the same file in one run, the load first so
-// that Calc works on the records as they come from the file.
+// that Calc works on the records as they come from the file. The rounds of
+// load and Calc alternate, so that a slower spell of the machine weighs on
+// both alike; the saves (each one waits for the disk) come after.
 void load_calc_save_side_by_side() {
     scratch_directory scratch("quarn_calc_bench");
     make_working_set();
@@ -174,14 +178,24 @@ void load_calc_save_side_by_side() {
         std::printf("side by side: the working set could not be prepared\n");
         return;
     }
-    const double load = median_us([] { return load_task_file().ok(); });
-    const double calc = median_us(calculate_everything);
-    const double save = median_us([] { return save_task_file().ok(); });
-    if (load <= 0 || calc <= 0 || save <= 0) {
+    constexpr int rounds = 21;
+    const std::function<bool()> load_step = [] { return load_task_file().ok(); };
+    const std::function<bool()> save_step = [] { return save_task_file().ok(); };
+    std::vector<double> loads, calcs, saves;
+    bool ok = true;
+    for (int r = 0; r < rounds && ok; ++r)
+        ok = time_round(load_step, loads) && time_round(calculate_everything, calcs);
+    for (int r = 0; r < rounds && ok; ++r)
+        ok = time_round(save_step, saves);
+    if (!ok) {
         std::printf("side by side: a step failed\n");
         return;
     }
-    std::printf("Full capacity (500 tasks, 50 resources, 100 projects), median of 21 x 200:\n");
+    const double load = median_us(loads);
+    const double calc = median_us(calcs);
+    const double save = median_us(saves);
+    std::printf("Full capacity (500 tasks, 50 resources, 100 projects), median of 21 x 200\n"
+                "(the rounds of load and Calc alternating):\n");
     std::printf("  load       %8.1f us\n", load);
     std::printf("  full Calc  %8.1f us   %5.2fx the load\n", calc, calc / load);
     std::printf("  save       %8.1f us   %5.2fx the load\n\n", save, save / load);
