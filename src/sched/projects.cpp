@@ -52,9 +52,12 @@ void restore_position(const outline_position& saved, const task_links& gathered)
 
 // Writes what the roll-up found for a project: the dates run from the
 // first linked task's start (first, -1 none linked) to the last one's end;
-// the completion date is written from `latest_done` (-1 none).
-void write_roll_up(project_rec& project, int first, int last, bool all_complete,
-                   int latest_done, float predicted, float incurred, float final_cost) {
+// the completion date is written from `latest_done` (-1 none). Always
+// inlined: a call per project would spill the sums and the group's figures.
+[[gnu::always_inline]] inline void write_roll_up(project_rec& project, int first, int last,
+                                                bool all_complete, int latest_done,
+                                                float predicted, float incurred,
+                                                float final_cost) {
     const task_rec* const tasks = task_table;
     date_value latest{};
     if (first >= 0) {
