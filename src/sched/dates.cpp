@@ -84,10 +84,6 @@ int32_t first_day_of_year(int year) {
     return 365 * (year - 1970) + (year - 1969) / 4;
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A real calendar day of a windowed year (1980..2079) needs no normalising:
 // its day of the year and weekday follow from the month table and the day
 // number. False, `out` untouched, for any other month and day.
@@ -126,13 +122,15 @@ bool parse_date_pieces(const char* field, date_value& out) {
 bool parse_date(const char* field, date_value& out) {
     // The usual field: six digits of a real calendar day, read without the
     // general piece reader or normalising.
-    if (is_digit(field[0]) && is_digit(field[1]) && is_digit(field[2]) && is_digit(field[3]) &&
-        is_digit(field[4]) && is_digit(field[5])) {
-        const int month = (field[0] - '0') * 10 + (field[1] - '0');
-        const int day = (field[2] - '0') * 10 + (field[3] - '0');
-        const int yy = (field[4] - '0') * 10 + (field[5] - '0');
-        const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-        if (windowed_calendar_day(year, month, day, out)) return true;
+    dates_detail::six_digit_day d;
+    if (dates_detail::read_six_digit_day(field, d)) {
+        out.year = d.yy >= 80 ? 1900 + d.yy : 2000 + d.yy;
+        out.month = d.month;
+        out.day = d.day;
+        out.yearday = dates_detail::month_starts[d.year.leap][d.month] + d.day - 1;
+        out.day_number = d.year.first_day + out.yearday;
+        out.weekday = static_cast<int>((out.day_number + 4) % 7); // day 0 a Thursday
+        return true;
     }
     return parse_date_pieces(field, out);
 }

@@ -100,29 +100,44 @@ inline constexpr int month_lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31,
 // Every field the six-digit reading below does not take.
 [[nodiscard]] bool parse_day_number_by_pieces(const char* field, int32_t& day_number);
 
-} // namespace dates_detail
-
-bool parse_day_number(const char* field, int32_t& day_number) {
-    using namespace dates_detail;
-    // Six digits of a real calendar day, checked and read as one word.
+// A field of six digits of a real calendar day of the window, checked and
+// read as one word: its month, day, two-digit year and the year's start.
+// False for anything else, which the piece reader takes.
+struct six_digit_day {
+    int month;
+    int day;
+    int yy;
+    year_start year;
+};
+[[gnu::always_inline]] inline bool read_six_digit_day(const char* field, six_digit_day& out) {
     uint32_t head;
     uint16_t tail;
     std::memcpy(&head, field, 4);
     std::memcpy(&tail, field + 4, 2);
     const uint64_t word = head | static_cast<uint64_t>(tail) << 32;
     constexpr uint64_t zeros = 0x303030303030ull, high = 0xF0F0F0F0F0F0ull;
-    if ((word & high) == zeros && ((word + 0x060606060606ull) & high) == zeros) {
-        // Each pair of digits as one number in the first byte of the pair:
-        // ten times the first digit plus the second, never carrying.
-        const uint64_t d = word - zeros;
-        const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
-        const auto month = static_cast<unsigned>(pairs & 0xff);
-        const auto day = static_cast<int>((pairs >> 16) & 0xff);
-        const year_start y = year_starts[static_cast<size_t>(pairs >> 32)];
-        if (month - 1 < 12 && day >= 1 && day <= month_lengths[y.leap][month]) {
-            day_number = y.first_day + month_starts[y.leap][month] + day - 1;
-            return true;
-        }
+    if ((word & high) != zeros || ((word + 0x060606060606ull) & high) != zeros) return false;
+    // Each pair of digits as one number in the first byte of the pair: ten
+    // times the first digit plus the second, never carrying.
+    const uint64_t d = word - zeros;
+    const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
+    const auto month = static_cast<unsigned>(pairs & 0xff);
+    const auto day = static_cast<int>((pairs >> 16) & 0xff);
+    const auto yy = static_cast<size_t>(pairs >> 32);
+    const year_start y = year_starts[yy];
+    if (month - 1 >= 12 || day < 1 || day > month_lengths[y.leap][month]) return false;
+    out = {static_cast<int>(month), day, static_cast<int>(yy), y};
+    return true;
+}
+
+} // namespace dates_detail
+
+bool parse_day_number(const char* field, int32_t& day_number) {
+    using namespace dates_detail;
+    six_digit_day d;
+    if (read_six_digit_day(field, d)) {
+        day_number = d.year.first_day + month_starts[d.year.leap][d.month] + d.day - 1;
+        return true;
     }
     return parse_day_number_by_pieces(field, day_number);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <cstring>
@@ -215,6 +216,33 @@ TEST(dates, day_number_reads_as_the_full_parse) {
             ASSERT_EQ(day, d.day_number) << "[" << f << "]";
         }
     }
+}
+
+TEST(dates, every_six_digit_field_reads_as_its_normalised_day) {
+    // Every month, day and year of two digits: a real day of the window is
+    // the day normalise_date gives, in every part; anything else is what
+    // the day number reader makes of it.
+    long wrong = 0;
+    char f[7] = {};
+    for (int mm = 0; mm < 100; ++mm) {
+        for (int dd = 0; dd < 100; ++dd) {
+            for (int yy = 0; yy < 100; ++yy) {
+                std::snprintf(f, sizeof f, "%02d%02d%02d", mm, dd, yy);
+                date_value d{};
+                const bool parsed = parse_date(f, d);
+                int32_t day = -1;
+                wrong += parse_day_number(f, day) != parsed || (parsed && day != d.day_number);
+                const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+                const date_value n = normalise_date(year, mm, dd);
+                if (n.month == mm && n.day == dd && n.year == year) {
+                    wrong += !parsed || d.year != n.year || d.month != n.month ||
+                             d.day != n.day || d.yearday != n.yearday ||
+                             d.day_number != n.day_number || d.weekday != n.weekday;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
