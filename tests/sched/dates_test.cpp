@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <cstring>
@@ -227,7 +226,11 @@ TEST(dates, every_six_digit_field_reads_as_its_normalised_day) {
     for (int mm = 0; mm < 100; ++mm) {
         for (int dd = 0; dd < 100; ++dd) {
             for (int yy = 0; yy < 100; ++yy) {
-                std::snprintf(f, sizeof f, "%02d%02d%02d", mm, dd, yy);
+                const int pieces[3] = {mm, dd, yy};
+                for (int k = 0; k < 3; ++k) {
+                    f[2 * k] = static_cast<char>('0' + pieces[k] / 10);
+                    f[2 * k + 1] = static_cast<char>('0' + pieces[k] % 10);
+                }
                 date_value d{};
                 const bool parsed = parse_date(f, d);
                 int32_t day = -1;
