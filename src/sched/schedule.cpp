@@ -117,7 +117,7 @@ struct resource_figures {
     bool known = false;
     bool has_start = false;
     day_point start{};
-    float eff = 100.0f;
+    float efficiency = 1.0f; // the efficiency divided by 100: 100.00 for none given
     float rate = 0.0f;
 };
 
@@ -131,7 +131,9 @@ resource_figures figures_of(const resource_rec& resource) {
     // resource record.
     static_assert(offsetof(resource_rec, sch_task_eff) + 8 <= sizeof(resource_rec));
     static_assert(offsetof(resource_rec, hourly_rate) + 8 <= sizeof(resource_rec));
-    f.eff = read_cents_figure_in_record<sizeof resource.sch_task_eff>(resource.sch_task_eff);
+    const float eff =
+        read_cents_figure_in_record<sizeof resource.sch_task_eff>(resource.sch_task_eff);
+    f.efficiency = eff / 100;
     f.rate = read_cents_figure_in_record<sizeof resource.hourly_rate>(resource.hourly_rate);
     return f;
 }
@@ -389,7 +391,7 @@ bool take_day_figures(day_figures& day) {
 [[gnu::always_inline]] inline void read_task_inputs(const task_rec& task, const day_figures& day,
                                                     const resource_figures& resource,
                                                     task_inputs& in) {
-    in.eff = resource.eff;
+    in.efficiency = resource.efficiency;
     in.rate = resource.rate;
     // Every figure a field holds fits 32 bits.
     in.pct = static_cast<int32_t>(QUARN_READ(task, percent_complete));

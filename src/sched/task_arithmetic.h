@@ -28,7 +28,9 @@ struct day_figures {
 // into one register per figure.
 struct task_inputs {
     int32_t pct, est, act, ot; // hundredths (the percentage: hundredths of the whole)
-    float eff, rate;
+    // The resource's efficiency divided by 100 (a percentage of at least
+    // 0.01 or none at all, so 0 only for an efficiency of 0), and its rate.
+    float efficiency, rate;
     int32_t adjust; // all bits set when the hours are adjusted for efficiency
     int32_t age;
 };
@@ -83,8 +85,8 @@ template <size_t W> inline int32_t shown_hundredths(float figure) {
     final_cost = to_cents_single(final_cost);
 
     if (in.adjust) {
-        if (in.eff == 0) return false;
-        remaining = remaining / (in.eff / 100);
+        if (in.efficiency == 0) return false;
+        remaining = remaining / in.efficiency;
     }
     remaining = to_cents_single(remaining);
 
@@ -170,7 +172,7 @@ template <int G>
 inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task_amounts* out,
                              bool (&ok)[G]) {
     using namespace four_lanes;
-    __m128 pct[G], est[G], worked[G], eff[G], rate[G], adjust[G];
+    __m128 pct[G], est[G], worked[G], efficiency[G], rate[G], adjust[G];
     __m128 predicted[G], incurred[G], final_cost[G], remaining[G];
     __m128d days_01[G], days_23[G];
     const __m128 zero = _mm_setzero_ps();
@@ -183,16 +185,16 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
         __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(&four[2].pct));
         __m128 o = _mm_loadu_ps(reinterpret_cast<const float*>(&four[3].pct));
         _MM_TRANSPOSE4_PS(p, e, a, o);
-        __m128 f = _mm_loadu_ps(&four[0].eff);
-        __m128 r = _mm_loadu_ps(&four[1].eff);
-        __m128 j = _mm_loadu_ps(&four[2].eff);
-        __m128 age = _mm_loadu_ps(&four[3].eff);
+        __m128 f = _mm_loadu_ps(&four[0].efficiency);
+        __m128 r = _mm_loadu_ps(&four[1].efficiency);
+        __m128 j = _mm_loadu_ps(&four[2].efficiency);
+        __m128 age = _mm_loadu_ps(&four[3].efficiency);
         _MM_TRANSPOSE4_PS(f, r, j, age);
         pct[g] = single_of_field_hundredths(_mm_castps_si128(p));
         est[g] = single_of_field_hundredths(_mm_castps_si128(e));
         worked[g] = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(a)),
                                single_of_field_hundredths(_mm_castps_si128(o)));
-        eff[g] = f;
+        efficiency[g] = f;
         rate[g] = r;
         adjust[g] = j;
         ok[g] = _mm_movemask_ps(_mm_and_ps(j, _mm_cmpeq_ps(f, zero))) == 0;
@@ -211,8 +213,7 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
     }
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
-        const __m128 adjusted =
-            _mm_div_ps(remaining[g], _mm_div_ps(eff[g], _mm_set1_ps(100.0f)));
+        const __m128 adjusted = _mm_div_ps(remaining[g], efficiency[g]);
         remaining[g] = cents_single(choose(adjust[g], adjusted, remaining[g]), ok[g]);
     }
     const __m128d hours = _mm_set1_pd(day.hours);

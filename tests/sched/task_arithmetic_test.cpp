@@ -20,7 +20,7 @@ bool same_bits(const task_amounts& a, const task_amounts& b) {
 // pct, est, act and ot in hundredths, as their fields read.
 task_inputs input(int32_t pct, int32_t est, int32_t act, int32_t ot, float rate, float eff,
                   bool adjust) {
-    return {pct, est, act, ot, eff, rate, adjust ? -1 : 0, 0};
+    return {pct, est, act, ot, eff / 100, rate, adjust ? -1 : 0, 0};
 }
 
 // Figures as the fields give them (hundredths of up to 7 digits), with
