@@ -1,5 +1,6 @@
 #include "sched/calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -151,15 +152,19 @@ double settings_day_hours(const settings_rec& settings) {
 
 void fill_calendar(uint8_t* slots, int base_year, const settings_rec& settings) {
     std::memset(slots, 0, calendar_slots);
+    // The working weekdays repeated over a year and a week: a year whose
+    // 1 January falls on weekday w is the run from w on (its unused last
+    // slot included, as the weeks run on into it).
+    uint8_t weeks[slots_per_year + 7];
+    for (int w = 0; w < 7; ++w)
+        weeks[w] = settings.working_days[w] == 'Y' ? 1 : 0;
+    for (size_t filled = 7; filled < sizeof weeks; filled *= 2)
+        std::memcpy(weeks + filled, weeks, std::min(filled, sizeof weeks - filled));
     for (int k = 0; k < calendar_years; ++k) {
         const int year = base_year + k;
         if (year > last_date_year) break;
         const int first_weekday = normalise_date(year, 1, 1).weekday;
-        for (int p = 0; p < 7; ++p) {
-            if (settings.working_days[(first_weekday + p) % 7] != 'Y') continue;
-            for (int s = k * slots_per_year + p; s < (k + 1) * slots_per_year; s += 7)
-                slots[s] = 1;
-        }
+        std::memcpy(slots + k * slots_per_year, weeks + first_weekday, slots_per_year);
     }
     for (const auto& holiday : settings.holiday) {
         if (holiday.date[0] == '\0') continue;
