@@ -43,6 +43,18 @@ inline constexpr auto four_digit_texts = [] {
     return texts;
 }();
 
+// "   0" to " 999": the first four digits of a figure of 10^4 to 10^7 - 1,
+// leading zeros blanked.
+inline constexpr auto blanked_thousands = [] {
+    std::array<uint32_t, 1000> texts{};
+    for (uint32_t i = 0; i < 1000; ++i) {
+        texts[i] = four_digit_texts[i];
+        for (int at = 0; at < 3 && ((texts[i] >> (8 * at)) & 0xff) == '0'; ++at)
+            texts[i] = (texts[i] & ~(0xffu << (8 * at))) | (uint32_t{' '} << (8 * at));
+    }
+    return texts;
+}();
+
 // Writes 0..99 as two digits at `at`.
 inline void put_two_digits(char* at, unsigned value) {
     std::memcpy(at, &digit_pairs[2 * value], 2);
@@ -190,22 +202,17 @@ template <size_t W> inline bool read_plain_figure(const char (&field)[W], long& 
 
 // The text of a magnitude below 10^W, W >= 3, right-justified in blanks in
 // the last W bytes of an 8-byte word (the first byte lowest; the bytes
-// below the last W are blanks or digits of no meaning): a single digit, or
-// one or two four-digit texts.
+// below the last W are blanks or digits of no meaning).
 template <size_t W> inline uint64_t unsigned_text(uint64_t magnitude) {
-    static_assert(W >= 3 && W <= 8);
+    static_assert(W >= 3 && W <= 7);
+    const uint64_t high = W <= 4 ? 0 : magnitude / 10000;
+    if (high != 0) // a figure of five digits or more: its first four from their own table
+        return blanked_thousands[high] | uint64_t{four_digit_texts[magnitude - high * 10000]} << 32;
     if (magnitude < 10)
         return (every_byte(' ') & ~(0xffull << 56)) | static_cast<uint64_t>('0' + magnitude) << 56;
-    uint64_t digits;
-    if constexpr (W <= 4) {
-        digits = every_byte('0') & 0xffffffffull;
-        digits |= uint64_t{four_digit_texts[magnitude]} << 32;
-    } else {
-        const uint64_t high = magnitude / 10000;
-        const uint64_t low = magnitude - high * 10000;
-        digits = four_digit_texts[high] | uint64_t{four_digit_texts[low]} << 32;
-    }
-    // Leading zeros become blanks; at least two digits are there.
+    // Two to four digits: leading zeros become blanks.
+    const uint64_t digits =
+        (every_byte('0') & 0xffffffffull) | uint64_t{four_digit_texts[magnitude]} << 32;
     const int zeros = __builtin_ctzll(digits ^ every_byte('0')) / 8;
     const uint64_t lead = (1ull << (8 * zeros)) - 1;
     return (digits & ~lead) | (every_byte(' ') & lead);
