@@ -101,6 +101,27 @@ TEST(figure_fields, fixed_width_writers_match_the_data_layer) {
     expect_fixed_width_writers_match<7>(values);
 }
 
+// Every figure below 10^5 and a stride through the rest of each width, the
+// digits laid out from the texts of four digits and of blanked thousands.
+template <size_t W> void expect_every_integer_text_matches() {
+    constexpr long limit = figure_detail::powers_of_ten[W];
+    for (long v = 0; v < limit; v += v < 100000 ? 1 : 101) {
+        char mine[W];
+        char theirs[W];
+        figure_detail::put_text_word(mine, integer_field_text<W>(v));
+        write_integer_field(std::span<char>(theirs, W), v);
+        ASSERT_EQ(std::string(mine, W), std::string(theirs, W)) << "width " << W << ", " << v;
+    }
+}
+
+TEST(figure_fields, every_width_lays_out_the_digits_of_every_figure) {
+    expect_every_integer_text_matches<3>();
+    expect_every_integer_text_matches<4>();
+    expect_every_integer_text_matches<5>();
+    expect_every_integer_text_matches<6>();
+    expect_every_integer_text_matches<7>();
+}
+
 TEST(figure_fields, integers_and_short_fields_read_and_write_as_the_data_layer_does) {
     const long cases[] = {0, 1, -1, 9, 10, -9, -10, 99, 100, 999, 1000, -99, -100, 123456789,
                           -123456789};
