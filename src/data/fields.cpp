@@ -87,16 +87,11 @@ void write_fixed_field(std::span<char> field, double scaled) {
     if (std::isnan(scaled)) scaled = 0.0;
     if (scaled > hi) scaled = hi;
     if (scaled < lo) scaled = lo;
-    // Rounded to the nearest whole number, halves to even, as "%.0f" rounds
-    // the exact binary value; a negative value that rounds to zero keeps its
-    // sign ("-0"). Below 2^52, adding and taking away 2^52 leaves no fraction
-    // bits and the addition rounds ties to even; from 2^52 up every double
-    // is whole already. Done here rather than by the library's general float
+    // Rounded as "%.0f" rounds; a negative value that rounds to zero keeps
+    // its sign ("-0"). Done here rather than by the library's general float
     // formatter, whose tables would be a large part of the program's pages.
-    constexpr double two_to_52 = 4503599627370496.0;
     const bool negative = std::signbit(scaled);
-    const double a = std::fabs(scaled);
-    const auto magnitude = static_cast<long>(a < two_to_52 ? (a + two_to_52) - two_to_52 : a);
+    const auto magnitude = static_cast<long>(nearest_whole_magnitude(std::fabs(scaled)));
     if (negative && magnitude == 0 && width >= 2) {
         std::memset(field.data(), ' ', static_cast<size_t>(width - 2));
         std::memcpy(field.data() + width - 2, "-0", 2);

@@ -51,6 +51,15 @@ void write_decimal_field(std::span<char> field, int decimals, double value);
 // "%<width>.0f", clamped to what the field can hold.
 void write_fixed_field(std::span<char> field, double scaled);
 
+// A magnitude (0 or more) rounded to the nearest whole number, halves to
+// even, as "%.0f" rounds the exact binary value. Below 2^52, adding and
+// taking away 2^52 leaves no fraction bits and the addition rounds ties to
+// even; from 2^52 up every double is whole already.
+inline double nearest_whole_magnitude(double magnitude) {
+    constexpr double two_to_52 = 4503599627370496.0;
+    return magnitude < two_to_52 ? (magnitude + two_to_52) - two_to_52 : magnitude;
+}
+
 // Writes an integer with "%<width>d", clamped to the field's range.
 void write_integer_field(std::span<char> field, long value);
 

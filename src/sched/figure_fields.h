@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include "data/fields.h"
@@ -74,12 +75,10 @@ namespace figure_detail {
 
 inline constexpr long powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
-// x rounded to the nearest integer, halves to even, for |x| < 2^52: adding
-// and taking away 2^52 leaves no fraction bits, and the addition rounds
-// ties to even. The sign of x stays, -0.4 giving -0.
+// x rounded to the nearest integer, halves to even. The sign of x stays,
+// -0.4 giving -0.
 inline double round_half_even(double x) {
-    constexpr double two_to_52 = 4503599627370496.0;
-    return std::signbit(x) ? -((-x + two_to_52) - two_to_52) : (x + two_to_52) - two_to_52;
+    return std::signbit(x) ? -nearest_whole_magnitude(-x) : nearest_whole_magnitude(x);
 }
 
 // The magnitude a finite `scaled` is written with in a field of W bytes:
@@ -88,13 +87,12 @@ inline double round_half_even(double x) {
 // keeps the sign, so the sign of the written figure is that of `scaled`,
 // "-0" included.
 template <size_t W> inline uint64_t clamped_magnitude(double scaled, bool negative) {
-    constexpr double two_to_52 = 4503599627370496.0;
     constexpr auto most_positive = static_cast<double>(powers_of_ten[W] - 1);
     constexpr auto most_negative = static_cast<double>(powers_of_ten[W - 1] - 1);
     const double most = negative ? most_negative : most_positive;
     const double a = std::fabs(scaled);
     const double magnitude = a < most ? a : most;
-    return static_cast<uint64_t>((magnitude + two_to_52) - two_to_52);
+    return static_cast<uint64_t>(nearest_whole_magnitude(magnitude));
 }
 
 // The bytes of a field of up to 8 bytes as one word, the first byte lowest.
@@ -283,41 +281,48 @@ template <size_t W> [[gnu::noinline]] uint64_t any_integer_text(long value) {
 
 } // namespace figure_detail
 
+// What a field of W bytes shows for `scaled` in the usual case: no sign
+// bit (so not -0 either) and below the largest the field holds (so finite,
+// and not clamped), rounded to the nearest whole number; -1 for any other
+// figure.
+template <size_t W> [[gnu::always_inline]] inline int64_t usual_magnitude(double scaled) {
+    constexpr auto most = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
+    if (!std::signbit(scaled) && scaled < most) [[likely]]
+        return figure_detail::nearest_whole(scaled);
+    return -1;
+}
+
 // The text write_fixed_field gives `scaled` in a field of W bytes, as the
 // last W bytes of a word (as magnitude_text), and the value the field then
-// reads back.
+// reads back; `usual` is usual_magnitude<W>(scaled), worked out before.
 template <size_t W>
-[[gnu::always_inline]] inline uint64_t fixed_field_text(double scaled, long& reads_back) {
+[[gnu::always_inline]] inline uint64_t shown_field_text(double scaled, int64_t usual,
+                                                        long& reads_back) {
     static_assert(W >= 2 && W <= 7);
-    constexpr auto most = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
-    // The usual figure: no sign bit (so not -0 either) and below the
-    // largest the field holds (so finite, and not clamped).
-    if (!std::signbit(scaled) && scaled < most) [[likely]] {
-        const int64_t magnitude = figure_detail::nearest_whole(scaled);
-        reads_back = magnitude;
+    if (usual >= 0) [[likely]] {
+        reads_back = usual;
         if constexpr (W == 2) { // 0..99, every end-day fraction: one pair
             uint16_t pair;
-            std::memcpy(&pair, &two_byte_figures[static_cast<size_t>(2 * magnitude)], 2);
+            std::memcpy(&pair, &two_byte_figures[static_cast<size_t>(2 * usual)], 2);
             return (figure_detail::every_byte(' ') & ~(0xffffull << 48)) |
                    static_cast<uint64_t>(pair) << 48;
         } else {
-            return figure_detail::unsigned_text<W>(static_cast<uint64_t>(magnitude));
+            return figure_detail::unsigned_text<W>(static_cast<uint64_t>(usual));
         }
+    }
+    // More than the field holds, a summed cost of a large project most
+    // often: clamped to the largest, all nines.
+    constexpr long most = figure_detail::powers_of_ten[W] - 1;
+    if (scaled >= static_cast<double>(most) && scaled <= std::numeric_limits<double>::max()) {
+        reads_back = most;
+        return figure_detail::every_byte('9');
     }
     return figure_detail::any_fixed_text<W>(scaled, reads_back);
 }
 
-// fixed_field_text of `figure` x 100 when `shown` holds what its field
-// shows in the usual case (as task_amounts::shown), else -1.
 template <size_t W>
-[[gnu::always_inline]] inline uint64_t shown_field_text(float figure, int32_t shown,
-                                                        long& reads_back) {
-    static_assert(W >= 3 && W <= 7);
-    if (shown >= 0) [[likely]] {
-        reads_back = shown;
-        return figure_detail::unsigned_text<W>(static_cast<uint64_t>(shown));
-    }
-    return figure_detail::any_fixed_text<W>(static_cast<double>(figure * 100), reads_back);
+[[gnu::always_inline]] inline uint64_t fixed_field_text(double scaled, long& reads_back) {
+    return shown_field_text<W>(scaled, usual_magnitude<W>(scaled), reads_back);
 }
 
 // The same for write_integer_field.

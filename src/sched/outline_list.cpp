@@ -5,12 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define QUARN_OUTLINE_LANES 1
-#endif
-
 #include "data/tables.h"
+#include "sched/lanes.h"
 #include "sched/task_links.h"
 
 
@@ -31,7 +27,7 @@ std::vector<outline_entry> scratch_lines;
 outline_entry* task_lines(outline_entry* out, const int16_t* first, const int16_t* end) {
     const auto n = static_cast<size_t>(end - first);
     size_t i = 0;
-#if QUARN_OUTLINE_LANES
+#ifdef QUARN_LANES
     // Eight lines at a time: each task beside the kind, the word pairs the
     // entries' layout in memory.
     static_assert(sizeof(outline_entry) == 4 && offsetof(outline_entry, kind) == 0 &&

@@ -1,17 +1,10 @@
 // The arithmetic of a project roll-up: the sums over the costs the task
-// pass hands over, and the writing of the summed costs.
+// pass hands over.
 #pragma once
 
-#include <cstring>
-#include <limits>
-
 #include "sched/dates.h"
-#include "sched/figure_fields.h"
+#include "sched/lanes.h"
 #include "sched/task_pass.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <emmintrin.h>
-#endif
 
 // The three costs of linked tasks as the pass gives them, each taken to
 // single precision as single_of_hundredths does and summed in link order.
@@ -21,15 +14,13 @@
 // single precision and the same single-precision additions, lane by lane.
 class pass_cost_sums {
   public:
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef QUARN_LANES
     void add(const task_pass::costs& c) {
         static_assert(sizeof c == 12);
-        const __m128d hundredth = _mm_set1_pd(0.01);
         const __m128i first_two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c));
         const __m128i third = _mm_cvtsi32_si128(c.final_cost);
-        const __m128 low = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(first_two), hundredth));
-        const __m128 high = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtepi32_pd(third), hundredth));
-        sums_ = _mm_add_ps(sums_, _mm_movelh_ps(low, high));
+        sums_ = _mm_add_ps(sums_,
+                           four_lanes::single_of_hundredths(_mm_unpacklo_epi64(first_two, third)));
     }
     void take(float& predicted, float& incurred, float& final_cost) const {
         alignas(16) float lanes[4];
@@ -57,16 +48,3 @@ class pass_cost_sums {
     float predicted_ = 0, incurred_ = 0, final_cost_ = 0;
 #endif
 };
-
-// put_fixed_field for a project's summed cost. A project of many tasks
-// often costs more than its field holds: that figure is written as the
-// largest the field holds, all nines, as put_fixed_field writes it, without
-// that function's general path for every figure out of the usual range.
-template <size_t W> inline void put_project_cost(char (&field)[W], double scaled) {
-    constexpr auto most = static_cast<double>(figure_detail::powers_of_ten[W] - 1);
-    if (scaled >= most && scaled <= std::numeric_limits<double>::max()) {
-        std::memset(field, '9', W);
-        return;
-    }
-    put_fixed_field(field, scaled);
-}

@@ -69,9 +69,9 @@ void restore_position(const outline_position& saved, const task_links& gathered)
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
-    put_project_cost(project.predicted_cost, predicted * 100);
-    put_project_cost(project.incurred_cost, incurred * 100);
-    put_project_cost(project.est_final_cost, final_cost * 100);
+    put_fixed_field(project.predicted_cost, predicted * 100);
+    put_fixed_field(project.incurred_cost, incurred * 100);
+    put_fixed_field(project.est_final_cost, final_cost * 100);
 }
 
 // Rolls up one project from its tasks' fields.

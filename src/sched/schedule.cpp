@@ -410,7 +410,7 @@ bool take_day_figures(day_figures& day) {
     // From the last of these fields to the first (the end-day fraction, the
     // end and the start are written exactly, by write_placement).
     long read_back;
-    const uint64_t predicted_text = shown_field_text<7>(a.predicted, a.shown[0], read_back);
+    const uint64_t predicted_text = shown_field_text<7>(a.predicted * 100, a.shown[0], read_back);
     costs.predicted = static_cast<int32_t>(read_back);
     // With no hours worked the final cost is the predicted cost rounded
     // again, nearly always the same figure: then its text is the same too.
@@ -418,15 +418,15 @@ bool take_day_figures(day_figures& day) {
         QUARN_PUT(out, est_final_cost, predicted_text);
         costs.final_cost = costs.predicted;
     } else {
-        QUARN_PUT(out, est_final_cost, shown_field_text<7>(a.final_cost, a.shown[1], read_back));
+        QUARN_PUT(out, est_final_cost, shown_field_text<7>(a.final_cost * 100, a.shown[1], read_back));
         costs.final_cost = static_cast<int32_t>(read_back);
     }
-    QUARN_PUT(out, incurred_cost, shown_field_text<7>(a.incurred, a.shown[2], read_back));
+    QUARN_PUT(out, incurred_cost, shown_field_text<7>(a.incurred * 100, a.shown[2], read_back));
     costs.incurred = static_cast<int32_t>(read_back);
     QUARN_PUT(out, predicted_cost, predicted_text);
     // An age of 0 is stored as blanks.
     QUARN_PUT(out, age, age == 0 ? figure_detail::every_byte(' ') : integer_field_text<3>(age));
-    QUARN_PUT(out, adj_hrs_remaining, shown_field_text<6>(a.remaining, a.shown[3], read_back));
+    QUARN_PUT(out, adj_hrs_remaining, shown_field_text<6>(a.remaining * 100, a.shown[3], read_back));
 }
 
 [[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,

@@ -10,11 +10,8 @@
 
 #include "sched/dates.h"
 #include "sched/figure_fields.h"
+#include "sched/lanes.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <emmintrin.h>
-#define QUARN_FOUR_LANES 1
-#endif
 
 // The hours of a working day and today's day number, taken once per pass.
 struct day_figures {
@@ -48,13 +45,9 @@ struct task_amounts {
 };
 static_assert(sizeof(task_amounts) == 40);
 
-// The hundredths of a field of W bytes shows for `figure`, or -1 as above:
-// fixed_field_text's usual case.
+// The hundredths a field of W bytes shows for `figure`, or -1 as above.
 template <size_t W> inline int32_t shown_hundredths(float figure) {
-    constexpr auto most = static_cast<float>(figure_detail::powers_of_ten[W] - 1);
-    const float scaled = figure * 100;
-    if (std::signbit(scaled) || !(scaled < most)) return -1;
-    return static_cast<int32_t>(figure_detail::nearest_whole(scaled));
+    return static_cast<int32_t>(usual_magnitude<W>(figure * 100));
 }
 
 // Hours, rates, percentages and costs are single precision and the day
@@ -102,7 +95,7 @@ template <size_t W> inline int32_t shown_hundredths(float figure) {
     return true;
 }
 
-#ifdef QUARN_FOUR_LANES
+#ifdef QUARN_LANES
 namespace four_lanes {
 
 // floor((x + 0.005) x 100) in both lanes, as dates_detail::hundredths_below;
@@ -117,29 +110,19 @@ inline __m128d hundredths_below(__m128d x, bool& in_range) {
     return _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, scaled), _mm_set1_pd(1.0)));
 }
 
-// to_cents_single of four single-precision figures, each widened to double.
+// to_cents_single of four single-precision figures, each widened to double
+// (every floor here is below 2^31 in magnitude).
 inline __m128 cents_single(__m128 x, bool& in_range) {
-    const __m128d low = hundredths_below(_mm_cvtps_pd(x), in_range);
-    const __m128d high = hundredths_below(_mm_cvtps_pd(_mm_movehl_ps(x, x)), in_range);
-    // single_of_hundredths: every floor here is below 2^31 in magnitude.
-    const __m128d hundredth = _mm_set1_pd(0.01);
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(low, hundredth)),
-                         _mm_cvtpd_ps(_mm_mul_pd(high, hundredth)));
+    return single_of_hundredths(hundredths_below(_mm_cvtps_pd(x), in_range),
+                                hundredths_below(_mm_cvtps_pd(_mm_movehl_ps(x, x)), in_range));
 }
 
 // to_cents of the quotient of two single-precision figures, widened to
 // double, by the hours of a day.
 inline __m128d days_of(__m128 remaining_half, __m128d hours, bool& in_range) {
-    const __m128d whole = hundredths_below(_mm_div_pd(_mm_cvtps_pd(remaining_half), hours), in_range);
+    const __m128d whole =
+        hundredths_below(_mm_div_pd(_mm_cvtps_pd(remaining_half), hours), in_range);
     return _mm_div_pd(whole, _mm_set1_pd(100.0));
-}
-
-// single_of_field_hundredths of four figures.
-inline __m128 single_of_field_hundredths(__m128i figures) {
-    const __m128d hundredth = _mm_set1_pd(0.01);
-    const __m128d low = _mm_mul_pd(_mm_cvtepi32_pd(figures), hundredth);
-    const __m128d high = _mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(figures, figures)), hundredth);
-    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
 }
 
 // shown_hundredths of four figures in a field of W bytes: a product in
@@ -190,10 +173,10 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
         __m128 j = _mm_loadu_ps(&four[2].efficiency);
         __m128 age = _mm_loadu_ps(&four[3].efficiency);
         _MM_TRANSPOSE4_PS(f, r, j, age);
-        pct[g] = single_of_field_hundredths(_mm_castps_si128(p));
-        est[g] = single_of_field_hundredths(_mm_castps_si128(e));
-        worked[g] = _mm_add_ps(single_of_field_hundredths(_mm_castps_si128(a)),
-                               single_of_field_hundredths(_mm_castps_si128(o)));
+        pct[g] = single_of_hundredths(_mm_castps_si128(p));
+        est[g] = single_of_hundredths(_mm_castps_si128(e));
+        worked[g] = _mm_add_ps(single_of_hundredths(_mm_castps_si128(a)),
+                               single_of_hundredths(_mm_castps_si128(o)));
         efficiency[g] = f;
         rate[g] = r;
         adjust[g] = j;
@@ -265,7 +248,7 @@ inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
 inline bool every_task_arithmetic(const task_inputs* in, int count, const day_figures& day,
                                   task_amounts* out) {
     int i = 0;
-#ifdef QUARN_FOUR_LANES
+#ifdef QUARN_LANES
     // Two groups of four at a time, then one.
     const auto one_by_one = [&](int first) {
         for (int k = first; k < first + 4; ++k)

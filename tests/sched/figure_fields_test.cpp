@@ -190,4 +190,24 @@ TEST(figure_fields, written_cost_is_what_the_field_reads_back) {
     }
 }
 
+TEST(figure_fields, a_figure_beyond_the_field_is_written_as_the_general_writer_writes_it) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double most = 9999999;
+    // A summed cost often lies beyond its field. Around the largest figure
+    // the field holds, far beyond it, the infinities and NaN, and the usual
+    // figures on either side of 0.
+    const double figures[] = {most - 0.5, most - 0.49, most,     most + 0.5,
+                              most + 1,   1e15,        1e300,    std::numeric_limits<double>::max(),
+                              inf,        -inf,        std::nan(""), -most - 1,
+                              -0.0,       0.0,         1234.5,   -99.5};
+    for (const double scaled : figures) {
+        char want[7], got[7];
+        std::memset(want, 'x', sizeof want);
+        std::memset(got, 'x', sizeof got);
+        put_fixed_field(std::span<char>(want, sizeof want), scaled);
+        put_fixed_field(got, scaled);
+        EXPECT_EQ(std::string(got, 7), std::string(want, 7)) << scaled;
+    }
+}
+
 } // namespace

@@ -67,22 +67,3 @@ TEST(project_sums, lanes_sum_as_the_one_cost_at_a_time_path) {
         expect_same_bits(costs);
     }
 }
-
-TEST(project_sums, a_cost_beyond_the_field_is_written_as_put_fixed_field_writes_it) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const double most = 9999999;
-    // Around the largest figure the field holds, far beyond it, the
-    // infinities and NaN, and the usual figures on either side of 0.
-    const double figures[] = {most - 0.5, most - 0.49, most,     most + 0.5,
-                              most + 1,   1e15,        1e300,    std::numeric_limits<double>::max(),
-                              inf,        -inf,        std::nan(""), -most - 1,
-                              -0.0,       0.0,         1234.5,   -99.5};
-    for (const double scaled : figures) {
-        char want[7], got[7];
-        std::memset(want, 'x', sizeof want);
-        std::memset(got, 'x', sizeof got);
-        put_fixed_field(want, scaled);
-        put_project_cost(got, scaled);
-        EXPECT_EQ(std::string(got, 7), std::string(want, 7)) << scaled;
-    }
-}

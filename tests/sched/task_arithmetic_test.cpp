@@ -64,7 +64,7 @@ TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
                 each_ok[k] = task_arithmetic(in[i + k], day, one[k]);
             task_amounts four[4]{};
             const bool all = each_ok[0] && each_ok[1] && each_ok[2] && each_ok[3];
-#ifdef QUARN_FOUR_LANES
+#ifdef QUARN_LANES
             if (four_tasks_arithmetic(&in[i], day, four)) {
                 ++vector_taken;
                 ASSERT_TRUE(all) << "the lanes took a task that cannot be scheduled, at " << i;
@@ -81,7 +81,7 @@ TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
             }
         }
     }
-#ifdef QUARN_FOUR_LANES
+#ifdef QUARN_LANES
     // Most groups of four fit the lanes; the rest were handed back.
     EXPECT_GT(vector_taken, static_cast<long>(in.size() / 4));
 #endif
@@ -107,7 +107,7 @@ TEST(task_arithmetic, lanes_hand_back_what_they_cannot_hold) {
         for (int k = 0; k < 4; ++k)
             all = task_arithmetic(four[k], day, one[k]) && all;
         task_amounts out[4]{};
-#ifdef QUARN_FOUR_LANES
+#ifdef QUARN_LANES
         EXPECT_FALSE(four_tasks_arithmetic(four, day, out));
 #endif
         ASSERT_EQ(every_task_arithmetic(four, 4, day, out), all);
