@@ -50,12 +50,33 @@ void restore_position(const outline_position& saved, const task_links& gathered)
     set_current_from_line();
 }
 
+// Whether every linked task of a project so far is complete, and the first
+// of them on the latest completion date: once one is not complete, the
+// dates no longer matter.
+struct completion_so_far {
+    bool all_complete = true;
+    int16_t latest_done = -1; // -1 none
+    int32_t latest_day = 0;
+
+    void add(int16_t t, const char* done) {
+        if (!all_complete) return;
+        int32_t day = 0;
+        if (field_is_empty(done))
+            all_complete = false;
+        else if (parse_day_number(done, day) && (latest_done < 0 || day > latest_day)) {
+            latest_day = day;
+            latest_done = t;
+        }
+    }
+};
+
 // Writes what the roll-up found for a project: the dates run from the
 // first linked task's start (first, -1 none linked) to the last one's end;
-// the completion date is written from `latest_done` (-1 none). Always
-// inlined: a call per project would spill the sums and the group's figures.
+// the project is complete on the latest completion date when every linked
+// task is. Always inlined: a call per project would spill the sums and the
+// group's figures.
 [[gnu::always_inline]] inline void write_roll_up(project_rec& project, int first, int last,
-                                                bool all_complete, int latest_done,
+                                                const completion_so_far& completion,
                                                 float predicted, float incurred,
                                                 float final_cost) {
     const task_rec* const tasks = task_table;
@@ -64,8 +85,8 @@ void restore_position(const outline_position& saved, const task_links& gathered)
         std::memcpy(project.est_start_date, tasks[first].est_start, 6);
         std::memcpy(project.est_end_date, tasks[last].est_end, 6);
     }
-    if (first >= 0 && all_complete && latest_done >= 0 &&
-        parse_date(tasks[latest_done].actual_completion, latest))
+    if (first >= 0 && completion.all_complete && completion.latest_done >= 0 &&
+        parse_date(tasks[completion.latest_done].actual_completion, latest))
         format_date(project.act_completion_date, latest);
     else
         std::memset(project.act_completion_date, 0, 6);
@@ -82,31 +103,17 @@ void roll_up(int16_t index) {
     const task_links::resource_task* const first = linked + links.linked_start[group];
     const task_links::resource_task* const end = linked + links.linked_start[group + 1];
 
-    // The project is complete when every linked task is, on the latest of
-    // their completion dates (the first task that has it).
-    bool all_complete = true;
-    int latest_done = -1;
-    int32_t latest_day = 0;
+    completion_so_far completion;
     float predicted = 0, incurred = 0, final_cost = 0;
     for (const auto* l = first; l != end; ++l) {
         const task_rec& task = tasks[l->task];
-        if (all_complete) { // once one is not, the dates no longer matter
-            int32_t day = 0;
-            if (field_is_empty(task.actual_completion)) {
-                all_complete = false;
-            } else if (parse_day_number(task.actual_completion, day) &&
-                       (latest_done < 0 || day > latest_day)) {
-                latest_day = day;
-                latest_done = l->task;
-            }
-        }
+        completion.add(l->task, task.actual_completion);
         predicted += read_cents_figure(task.predicted_cost);
         incurred += read_cents_figure(task.incurred_cost);
         final_cost += read_cents_figure(task.est_final_cost);
     }
     write_roll_up(project_table[index], first != end ? first->task : -1,
-                  first != end ? end[-1].task : -1, all_complete, latest_done, predicted,
-                  incurred, final_cost);
+                  first != end ? end[-1].task : -1, completion, predicted, incurred, final_cost);
 }
 
 // Rolls up every project from its tasks' fields, in table order.
@@ -120,10 +127,8 @@ void roll_up_all() {
 // What the roll-up gathers for one project group.
 struct group_roll_up {
     pass_cost_sums sums;
-    int16_t first, last; // linked tasks, -1 none
-    int16_t latest_done; // the first task on the latest completion date, -1 none
-    bool all_complete;
-    int32_t latest_day;
+    int16_t first = -1, last = -1; // linked tasks, -1 none
+    completion_so_far completion;
 };
 std::vector<group_roll_up> group_roll_ups;
 
@@ -134,8 +139,7 @@ std::vector<group_roll_up> group_roll_ups;
 // roll-up adds them. The groups are then written to their projects.
 void roll_up_all(const task_pass& pass) {
     const int np = project_count;
-    group_roll_ups.assign(static_cast<size_t>(np),
-                          group_roll_up{pass_cost_sums{}, -1, -1, -1, true, 0});
+    group_roll_ups.assign(static_cast<size_t>(np), group_roll_up{});
     group_roll_up* const groups = group_roll_ups.data();
     const task_rec* const tasks = task_table;
     const task_pass::costs* const costs = pass.cost.data();
@@ -149,16 +153,7 @@ void roll_up_all(const task_pass& pass) {
             group.sums.add(costs[t]);
             if (group.first < 0) group.first = t;
             group.last = t;
-            if (!group.all_complete) return; // the dates no longer matter
-            const char* const done = tasks[t].actual_completion;
-            int32_t day = 0;
-            if (field_is_empty(done))
-                group.all_complete = false;
-            else if (parse_day_number(done, day) &&
-                     (group.latest_done < 0 || day > group.latest_day)) {
-                group.latest_day = day;
-                group.latest_done = t;
-            }
+            group.completion.add(t, tasks[t].actual_completion);
         });
     }
     const int16_t* const project_group = links.project_group.data();
@@ -166,8 +161,8 @@ void roll_up_all(const task_pass& pass) {
         const group_roll_up& group = groups[project_group[p]];
         float predicted, incurred, final_cost;
         group.sums.take(predicted, incurred, final_cost);
-        write_roll_up(project_table[p], group.first, group.last, group.all_complete,
-                      group.latest_done, predicted, incurred, final_cost);
+        write_roll_up(project_table[p], group.first, group.last, group.completion, predicted,
+                      incurred, final_cost);
     }
     if (np > 0) file_changed = -1;
 }

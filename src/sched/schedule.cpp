@@ -263,10 +263,8 @@ class label_table {
 label_table labels;
 day_point today_point;
 
-// Where a task starts: the end of the resource's previous task (`previous`
-// holds what was written for it; `carried`, in a pass over every task, its
-// end and end-day fraction as they read back), the resource's start date,
-// or today.
+// Where a task starts: the end of the resource's previous task, the
+// resource's start date, or today.
 struct task_start {
     day_point day;
     double fraction;
@@ -287,38 +285,36 @@ inline double fraction_of_hundredths(long hundredths) {
     return static_cast<double>(hundredths) / 100.0;
 }
 
-[[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous,
-                                                     const label_entry* carried,
-                                                     const resource_figures& resource) {
-    task_start start{today_point, 0.0};
-    if (previous) {
-        if (carried && carried->end_known) {
-            start.day = carried->end;
-        } else {
-            date_value d{};
-            if (parse_date(previous->est_end, d)) start.day = point_of(d);
-        }
-        start.fraction = fraction_of_hundredths(
-            carried ? carried->fraction : read_short_field(previous->end_day_fraction));
-    } else if (resource.known && resource.has_start) {
-        start.day = resource.start;
-    }
-    return start;
+// The day of a previous task's end as its text reads, today when it does
+// not read as a date.
+day_point day_of_end_text(const char* end) {
+    date_value d{};
+    return parse_date(end, d) ? point_of(d) : today_point;
 }
 
-// start_after in a pass over every task, where `carried` holds the last
-// task placed for the label (last_task < 0: none yet) and nothing is
-// written until the end: the previous task's end, when it does not read
-// back as the same day, is read from the text it will have.
+// The start after `previous`, what was written for the resource's previous
+// task (none: the resource's start date or today).
+[[gnu::always_inline]] inline task_start start_after(const schedule_fields* previous,
+                                                     const resource_figures& resource) {
+    if (previous)
+        return {day_of_end_text(previous->est_end),
+                fraction_of_hundredths(read_short_field(previous->end_day_fraction))};
+    return {resource.known && resource.has_start ? resource.start : today_point, 0.0};
+}
+
+// The start in a pass over every task, where `carried` holds the last task
+// placed for the label (last_task < 0: none yet), its end and end-day
+// fraction as they read back. Nothing is written until the end: an end
+// that does not read back as the same day is read from the text it will
+// have.
 [[gnu::always_inline]] inline task_start start_in_pass(const label_entry& carried,
                                                        const resource_figures& resource) {
-    if (carried.last_task < 0) return start_after(nullptr, nullptr, resource);
+    if (carried.last_task < 0) return start_after(nullptr, resource);
     task_start start{carried.end, fraction_of_hundredths(carried.fraction)};
     if (!carried.end_known) [[unlikely]] {
         char text[6];
         write_point(text, carried.end);
-        date_value d{};
-        start.day = parse_date(text, d) ? point_of(d) : today_point;
+        start.day = day_of_end_text(text);
     }
     return start;
 }
@@ -369,12 +365,12 @@ QUARN_WORD_FITS(ot_working_hours);
 #define QUARN_READ(task, field) read_figure_in_record<sizeof(task_rec::field)>(task.field)
 
 // A schedule in two steps. The first takes only the task and its resource:
-// hours remaining, age and costs, written into `out` (every field but the
-// start, the end and the end-day fraction) and `costs`, and the working
-// days the remaining hours take. The second places those days after the
-// start, which depends on the resource's previous task. A pass over every
-// task takes the first step for all tasks, then the second for each in
-// table order. The task record itself is only read.
+// hours remaining, age and costs (every field but the start, the end and
+// the end-day fraction), and the working days the remaining hours take.
+// The second places those days after the start, which depends on the
+// resource's previous task. A pass over every task takes the first step
+// for all tasks, then the second for each in table order, and writes every
+// result at the end.
 //
 // The hours of a working day and today's day number, taken once: the
 // fields written are text, which the compiler must assume may overwrite
@@ -505,7 +501,7 @@ bool compute_task_alone(int16_t index) {
     double days = 0;
     day_figures day{};
     if (!take_day_figures(day) || !task_figures(task, day, resource, fields, costs, days) ||
-        !place_task(start_after(previous ? &before : nullptr, nullptr, resource), days, placed,
+        !place_task(start_after(previous ? &before : nullptr, resource), days, placed,
                     fraction))
         return false;
     write_placement(placed, fields);
