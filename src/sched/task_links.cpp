@@ -68,14 +68,19 @@ std::vector<int16_t> owner;
 std::vector<int16_t> no_project;
 std::vector<int32_t> fill_at;
 
-// The group of each record: the first record with the same label.
+// The group of each record: the first record with the same label. Returns
+// whether any label starts with a NUL.
 template <class Record>
-void group_labels(label_index& index, std::vector<int16_t>& group, const Record* records,
+bool group_labels(label_index& index, std::vector<int16_t>& group, const Record* records,
                   int count) {
     index.reset(count);
     group.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    bool nul_first = false;
+    for (int i = 0; i < count; ++i) {
         group[static_cast<size_t>(i)] = index.first_with(records[i].label, static_cast<int16_t>(i));
+        nul_first = nul_first || records[i].label[0] == '\0';
+    }
+    return nul_first;
 }
 
 // Turns counts kept at [g + 1] into the first place of each group, and
@@ -90,6 +95,21 @@ void count_to_starts(std::vector<int32_t>& start, int groups) {
 
 namespace {
 
+// Each task's resource group, -1 none, from `known` where it holds one
+// (when `with_known`), else looked up; counted at [group + 1].
+template <bool with_known>
+void resources_of_tasks(int16_t* resource_of, int32_t* counts, const int16_t* known,
+                        size_t n_tasks) {
+    const task_rec* const tasks = task_table;
+    for (size_t t = 0; t < n_tasks; ++t) {
+        int16_t r = unknown_resource;
+        if constexpr (with_known) r = known[t];
+        if (r == unknown_resource) r = resources_by_label.find(tasks[t].resource);
+        resource_of[t] = r;
+        if (r >= 0) ++counts[r + 1];
+    }
+}
+
 // Everything but the outline's links, which are counted for when
 // `with_linked`.
 template <bool with_linked>
@@ -98,18 +118,19 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
     const auto n_tasks = static_cast<size_t>(nt);
 
     group_labels(resources_by_label, links.resource_group, resource_table, nr);
-    group_labels(projects_by_label, links.project_group, project_table, np);
+    const bool nul_first_project =
+        group_labels(projects_by_label, links.project_group, project_table, np);
     if constexpr (with_linked) {
         listings.assign(static_cast<size_t>(nr), 0);
         for (int r = 0; r < nr; ++r)
             ++listings[static_cast<size_t>(links.resource_group[static_cast<size_t>(r)])];
     }
 
-    // One pass over the tasks: each one's resource group and project group
-    // (-1 none) and whether it has no project (first byte NUL), counted for
-    // both sorts below. A task is linked once for each resource that lists
-    // it. Tasks often follow one another with the same project: its lookup
-    // is then the last one's.
+    // Each task's resource group (-1 none) and project group (-1 none), and
+    // whether it has no project (first byte NUL), counted for both sorts
+    // below; a task is linked once for each resource that lists it. Two
+    // walks over the tasks, each with few enough values to keep them all in
+    // registers.
     owner.resize(n_tasks);
     no_project.resize(n_tasks);
     links.task_project.resize(n_tasks);
@@ -119,12 +140,21 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
     else
         links.linked_start.clear();
     int32_t* const by_resource = links.group_start.data();
+    int16_t* const resource_of = owner.data();
+    const task_rec* const tasks = task_table;
+    if (known_resource)
+        resources_of_tasks<true>(resource_of, by_resource, known_resource, n_tasks);
+    else
+        resources_of_tasks<false>(resource_of, by_resource, nullptr, n_tasks);
+
+    // Tasks often follow one another with the same project: its lookup is
+    // then the last one's. A task without a project belongs to no project
+    // unless a project's label starts with a NUL too: only then is it
+    // looked up.
     int32_t* const by_project = links.linked_start.data();
     const int32_t* const listed = listings.data();
     int16_t* const project_of = links.task_project.data();
-    int16_t* const resource_of = owner.data();
     int16_t* const without = no_project.data();
-    const task_rec* const tasks = task_table;
     label_words last_project{};
     int16_t last_found = -1;
     if (n_tasks > 0) {
@@ -132,22 +162,18 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
         last_found = projects_by_label.find(tasks[0].project);
     }
     for (size_t t = 0; t < n_tasks; ++t) {
-        const task_rec& task = tasks[t];
-        const int16_t known = known_resource ? known_resource[t] : unknown_resource;
-        const int16_t r =
-            known != unknown_resource ? known : resources_by_label.find(task.resource);
-        const label_words project = words_of(task.project);
+        const label_words project = words_of(tasks[t].project);
+        const bool none = (project.head & 0xFF) == 0;
         if (!(project == last_project)) {
-            last_found = projects_by_label.find(task.project);
+            last_found =
+                none && !nul_first_project ? int16_t{-1} : projects_by_label.find(tasks[t].project);
             last_project = project;
         }
-        const bool none = (project.head & 0xFF) == 0;
-        resource_of[t] = r;
         project_of[t] = last_found;
-        if constexpr (with_linked) without[t] = none ? 1 : 0;
-        if (r < 0) continue;
-        ++by_resource[r + 1];
         if constexpr (with_linked) {
+            without[t] = none ? 1 : 0;
+            const int16_t r = resource_of[t];
+            if (r < 0) continue;
             const int32_t times = listed[r];
             if (last_found >= 0) by_project[last_found + 1] += times;
             if (none) by_project[np + 1] += times;

@@ -191,6 +191,34 @@ TEST_F(projects, calc_rolls_up_as_the_roll_up_from_the_fields) {
     }
 }
 
+TEST_F(projects, a_label_that_starts_with_nul_still_links_its_tasks) {
+    // A task whose project field starts with a NUL has no project, unless a
+    // project's label holds the same 10 bytes: Calc must look it up then,
+    // though it skips the lookup when no project label starts with a NUL.
+    for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        add_resource("A");
+        project_rec& hidden = add_project("");
+        std::memcpy(hidden.label, "\0X", 2);
+        project_rec& empty = add_project("");
+        linked("A", "", "041090");                            // all NULs: the second project
+        std::memcpy(linked("A", "", "041590").project, "\0X", 2); // the first
+        linked("A", "", "042090");
+        project_outline_mode = mode;
+        build_outline_list();
+        ASSERT_TRUE(full_calc());
+        // Each project runs from its first linked task's start to its last
+        // one's end, the tasks now scheduled one after another.
+        const task_rec* const t = task_table;
+        EXPECT_EQ(field(hidden.est_start_date, 6), field(t[1].est_start, 6));
+        EXPECT_EQ(field(hidden.est_end_date, 6), field(t[1].est_end, 6));
+        EXPECT_EQ(field(empty.est_start_date, 6), field(t[0].est_start, 6));
+        EXPECT_EQ(field(empty.est_end_date, 6), field(t[2].est_end, 6));
+        EXPECT_NE(field(t[0].est_end, 6), field(t[2].est_end, 6));
+    }
+}
+
 TEST_F(projects, resource_totals_leave_the_rest_of_the_week_for_tasks) {
     build_working_calendar(); // 40.00 hours a week
     resource_rec& r = add_resource("A");
