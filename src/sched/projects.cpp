@@ -289,11 +289,13 @@ void put_flags(task_rec& task, bool out_of_order, bool late) {
 
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
-// `once` when no task can be on two lines, so that none is looked for.
+// `once` when no task can be on two lines, so that none is looked for;
+// `with_pass` when `pass` is given (the test is then not made per line).
 // A task ends late when its end falls after its own commit date or after
 // its project's, so after the earlier of the two; a date that does not
 // parse sets no limit, and an end that does not parse is never late.
-template <bool once> void check_lines(const task_links& gathered, const task_pass* pass) {
+template <bool once, bool with_pass>
+void check_lines(const task_links& gathered, const task_pass* pass) {
     date_orders commit_order;
     project_limit.resize(static_cast<size_t>(project_count) + 1);
     int32_t* const limits = project_limit.data() + 1;
@@ -314,7 +316,7 @@ template <bool once> void check_lines(const task_links& gathered, const task_pas
     const int line_count = outline_count;
     task_rec* const tasks = task_table;
     const int16_t* const task_project = gathered.task_project.data();
-    const int32_t* const end_days = pass ? pass->end_day.data() : nullptr;
+    const int32_t* const end_days = with_pass ? pass->end_day.data() : nullptr;
 
     // One walk from the last line up. Each run of task lines is met from its
     // end, keeping the smallest priority after the line: a task is flagged
@@ -347,7 +349,8 @@ template <bool once> void check_lines(const task_links& gathered, const task_pas
         }
         bool late = false;
         if (limit != no_limit) {
-            int32_t end = end_days ? end_days[t] : task_pass::end_from_text;
+            int32_t end = task_pass::end_from_text;
+            if constexpr (with_pass) end = end_days[t];
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
             late = end > limit; // no_date is below every day
         }
@@ -372,7 +375,7 @@ bool resource_outline_lists_once(const task_links& gathered) {
 void check_conflicts() {
     // The list may be older than the tables: any task may be on two lines.
     gather_task_projects(links);
-    check_lines<false>(links, nullptr);
+    check_lines<false, false>(links, nullptr);
 }
 
 bool full_calc() {
@@ -390,9 +393,9 @@ bool full_calc() {
     restore_position(saved, links);
     // The list was just written from `links`.
     if (resource_outline_lists_once(links))
-        check_lines<true>(links, &pass);
+        check_lines<true, true>(links, &pass);
     else
-        check_lines<false>(links, &pass);
+        check_lines<false, true>(links, &pass);
     recalc_pending = 0;
     return true;
 }
