@@ -95,19 +95,33 @@ void count_to_starts(std::vector<int32_t>& start, int groups) {
 
 namespace {
 
-// Each task's resource group, -1 none, from `known` where it holds one
-// (when `with_known`), else looked up; counted at [group + 1].
-template <bool with_known>
-void resources_of_tasks(int16_t* resource_of, int32_t* counts, const int16_t* known,
-                        size_t n_tasks) {
+// Per resource group g, at [g + 2], how many tasks it has; at [1] the tasks
+// of no resource, at [0] those whose resource is still to be looked up.
+std::vector<int32_t> resource_counts;
+
+// Each task's resource group, -1 none, counted: those `known` holds (when
+// given, without a copy), or else looked up into `owner`. Returns the
+// groups of the tasks.
+const int16_t* resources_of_tasks(const int16_t* known, size_t n_tasks, int nr) {
+    resource_counts.assign(static_cast<size_t>(nr) + 2, 0);
+    int32_t* const counts = resource_counts.data() + 2; // [unknown_resource .. nr)
+    if (known) {
+#pragma GCC unroll 4
+        for (size_t t = 0; t < n_tasks; ++t)
+            ++counts[known[t]];
+        if (counts[unknown_resource] == 0) return known;
+        std::fill(resource_counts.begin(), resource_counts.end(), 0);
+    }
+    owner.resize(n_tasks);
+    int16_t* const resource_of = owner.data();
     const task_rec* const tasks = task_table;
     for (size_t t = 0; t < n_tasks; ++t) {
-        int16_t r = unknown_resource;
-        if constexpr (with_known) r = known[t];
+        int16_t r = known ? known[t] : unknown_resource;
         if (r == unknown_resource) r = resources_by_label.find(tasks[t].resource);
         resource_of[t] = r;
-        if (r >= 0) ++counts[r + 1];
+        ++counts[r];
     }
+    return resource_of;
 }
 
 // Everything but the outline's links, which are counted for when
@@ -131,7 +145,6 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
     // below; a task is linked once for each resource that lists it. Two
     // walks over the tasks, each with few enough values to keep them all in
     // registers.
-    owner.resize(n_tasks);
     no_project.resize(n_tasks);
     links.task_project.resize(n_tasks);
     links.group_start.assign(static_cast<size_t>(nr) + 1, 0);
@@ -139,13 +152,8 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
         links.linked_start.assign(static_cast<size_t>(np) + 2, 0);
     else
         links.linked_start.clear();
-    int32_t* const by_resource = links.group_start.data();
-    int16_t* const resource_of = owner.data();
     const task_rec* const tasks = task_table;
-    if (known_resource)
-        resources_of_tasks<true>(resource_of, by_resource, known_resource, n_tasks);
-    else
-        resources_of_tasks<false>(resource_of, by_resource, nullptr, n_tasks);
+    const int16_t* const resource_of = resources_of_tasks(known_resource, n_tasks, nr);
 
     // Tasks often follow one another with the same project: its lookup is
     // then the last one's. A task without a project belongs to no project
@@ -180,14 +188,25 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
         }
     }
 
-    // The tasks of each resource group in table order.
-    count_to_starts(links.group_start, nr);
-    links.tasks.resize(static_cast<size_t>(links.group_start[static_cast<size_t>(nr)]));
+    // The tasks of each resource group in table order. Those of no resource
+    // are placed after the groups, as if in one more group before the
+    // first, and then cut off: the placing needs no test.
+    int32_t* const starts = links.group_start.data();
+    const int32_t* const counts = resource_counts.data() + 2;
+    const int32_t of_no_resource = counts[-1];
+    for (int g = 0; g < nr; ++g)
+        starts[g + 1] = starts[g] + counts[g];
+    const int32_t listed_tasks = starts[nr];
+    fill_at.resize(static_cast<size_t>(nr) + 1);
+    int32_t* const next_of_resource = fill_at.data() + 1; // [-1] for no resource
+    next_of_resource[-1] = listed_tasks;
+    std::copy(starts, starts + nr, next_of_resource);
+    links.tasks.resize(static_cast<size_t>(listed_tasks + of_no_resource));
     int16_t* const grouped = links.tasks.data();
-    int32_t* const next_of_resource = fill_at.data();
+#pragma GCC unroll 4
     for (size_t t = 0; t < n_tasks; ++t)
-        if (resource_of[t] >= 0)
-            grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
+        grouped[next_of_resource[resource_of[t]]++] = static_cast<int16_t>(t);
+    links.tasks.resize(static_cast<size_t>(listed_tasks));
 }
 
 } // namespace

@@ -219,6 +219,27 @@ TEST_F(projects, a_label_that_starts_with_nul_still_links_its_tasks) {
     }
 }
 
+TEST_F(projects, calc_lists_a_task_under_the_resource_of_all_its_label_bytes) {
+    // Resources "A" and "A", NUL, "X": a task of the second is scheduled by
+    // the first's figures (labels compare up to their NUL there) but listed
+    // and rolled up under the resource of all 10 bytes; a task of "A", NUL,
+    // "Y" belongs to neither.
+    add_resource("A");
+    std::memcpy(add_resource("A").label, "A\0X", 3);
+    add_project("P");
+    linked("A", "P", "041090");
+    std::memcpy(linked("A", "P", "041590").resource, "A\0X", 3);
+    std::memcpy(linked("A", "P", "042090").resource, "A\0Y", 3);
+    linked("A", "P", "043090");
+    build_outline_list();
+    ASSERT_TRUE(full_calc());
+    EXPECT_EQ(outline_text(), "2:0 1:0 1:3 2:1 1:1");
+    const std::vector<project_rec> by_calc(project_table, project_table + project_count);
+    recalc_all_projects();
+    EXPECT_EQ(std::memcmp(&by_calc[0], &project_table[0], sizeof(project_rec)), 0);
+    EXPECT_EQ(field(project_table[0].est_end_date, 6), field(task_table[1].est_end, 6));
+}
+
 TEST_F(projects, resource_totals_leave_the_rest_of_the_week_for_tasks) {
     build_working_calendar(); // 40.00 hours a week
     resource_rec& r = add_resource("A");
