@@ -136,25 +136,32 @@ std::vector<group_roll_up> group_roll_ups;
 // links in the project outline's order (each resource in table order, its
 // tasks in table order), each link adding to its project group: every
 // group's sums are added in its own outline order, as one project's
-// roll-up adds them. The groups are then written to their projects.
-void roll_up_all(const task_pass& pass) {
+// roll-up adds them. The groups are then written to their projects. When
+// no two resources share a label (`groups_unique`), each resource's tasks
+// are its own group, and the groups lie in the links in that order.
+void roll_up_all(const task_pass& pass, bool groups_unique) {
     const int np = project_count;
     group_roll_ups.assign(static_cast<size_t>(np), group_roll_up{});
     group_roll_up* const groups = group_roll_ups.data();
     const task_rec* const tasks = task_table;
     const task_pass::costs* const costs = pass.cost.data();
     const int16_t* const project_of = links.task_project.data();
-    const int nr = resource_count;
-    for (int r = 0; r < nr; ++r) {
-        for_each_task_of(links, r, [&](int16_t t) {
-            const int16_t g = project_of[t];
-            if (g < 0) return;
-            group_roll_up& group = groups[g];
-            group.sums.add(costs[t]);
-            if (group.first < 0) group.first = t;
-            group.last = t;
-            group.completion.add(t, tasks[t].actual_completion);
-        });
+    const auto add = [&](int16_t t) {
+        const int16_t g = project_of[t];
+        if (g < 0) return;
+        group_roll_up& group = groups[g];
+        group.sums.add(costs[t]);
+        if (group.first < 0) group.first = t;
+        group.last = t;
+        group.completion.add(t, tasks[t].actual_completion);
+    };
+    if (groups_unique) {
+        for (const int16_t t : links.tasks)
+            add(t);
+    } else {
+        const int nr = resource_count;
+        for (int r = 0; r < nr; ++r)
+            for_each_task_of(links, r, add);
     }
     const int16_t* const project_group = links.project_group.data();
     for (int p = 0; p < np; ++p) {
@@ -360,10 +367,9 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     if (any) conflicts_present = -1;
 }
 
-// Whether the resource outline lists no task twice: no two resources share
-// a label, so each group of tasks is listed once.
-bool resource_outline_lists_once(const task_links& gathered) {
-    if (project_outline_mode == 1) return false;
+// Whether no two resources share a label: then each resource is its own
+// group, and the resource outline lists each group of tasks once.
+bool resource_groups_unique(const task_links& gathered) {
     const int16_t* const groups = gathered.resource_group.data();
     for (int r = 0; r < resource_count; ++r)
         if (groups[r] != r) return false;
@@ -389,10 +395,11 @@ bool full_calc() {
         gather_task_links(links, pass.resource_of.data());
     else
         gather_task_groups(links, pass.resource_of.data());
-    roll_up_all(pass);
+    const bool groups_unique = resource_groups_unique(links);
+    roll_up_all(pass, groups_unique);
     restore_position(saved, links);
     // The list was just written from `links`.
-    if (resource_outline_lists_once(links))
+    if (groups_unique && project_outline_mode != 1)
         check_lines<true, true>(links, &pass);
     else
         check_lines<false, true>(links, &pass);
