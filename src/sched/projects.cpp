@@ -1,5 +1,6 @@
 #include "sched/projects.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <climits>
@@ -284,24 +285,28 @@ uint16_t priority_key(const char* p) {
 
 // The two conflict flags, priority then commit, lie side by side: both are
 // written as one word of two flag words as set_flag_word writes them, -1
-// (both bytes 0xFF) or 0.
+// (both bytes 0xFF) or 0. Returns the word, 0 when neither is set.
 static_assert(offsetof(task_rec, commit_conflict) == offsetof(task_rec, priority_conflict) + 2);
-void put_flags(task_rec& task, bool out_of_order, bool late) {
-    const uint16_t priority = out_of_order ? 0xFFFF : 0, commit = late ? 0xFFFF : 0;
-    char both[4];
-    std::memcpy(both, &priority, 2);
-    std::memcpy(both + 2, &commit, 2);
-    std::memcpy(reinterpret_cast<char*>(&task) + offsetof(task_rec, priority_conflict), both, 4);
+uint32_t put_flags(task_rec& task, bool out_of_order, bool late) {
+    const uint32_t priority = (0u - static_cast<uint32_t>(out_of_order)) & 0xFFFF;
+    const uint32_t commit = (0u - static_cast<uint32_t>(late)) & 0xFFFF;
+    // The priority flag's bytes come first in memory.
+    const uint32_t both = std::endian::native == std::endian::little ? priority | commit << 16
+                                                                     : priority << 16 | commit;
+    std::memcpy(reinterpret_cast<char*>(&task) + offsetof(task_rec, priority_conflict), &both, 4);
+    return both;
 }
 
 // The check over the outline as it now is, with the projects of the tasks
 // in `gathered`; the ends of the tasks come from `pass` where it knows them.
 // `once` when no task can be on two lines, so that none is looked for;
-// `with_pass` when `pass` is given (the test is then not made per line).
+// `with_pass` when `pass` is given (the test is then not made per line);
+// `by_groups` when the lines are the whole resource outline with its tasks
+// and no two resources share a label.
 // A task ends late when its end falls after its own commit date or after
 // its project's, so after the earlier of the two; a date that does not
 // parse sets no limit, and an end that does not parse is never late.
-template <bool once, bool with_pass>
+template <bool once, bool with_pass, bool by_groups = false>
 void check_lines(const task_links& gathered, const task_pass* pass) {
     date_orders commit_order;
     project_limit.resize(static_cast<size_t>(project_count) + 1);
@@ -333,19 +338,14 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     if constexpr (!once) task_seen.assign(static_cast<size_t>(task_count), 0);
     uint8_t* const seen = task_seen.data();
     uint32_t smallest = above_every_priority;
-    bool any = false;
-    for (int i = line_count - 1; i >= 0; --i) {
-        if (lines[i].kind != outline_kind::task) {
-            smallest = above_every_priority;
-            continue;
-        }
-        const int16_t t = lines[i].index;
+    uint32_t raised = 0; // the flags of every task put together
+    const auto check = [&](int16_t t) {
         task_rec& task = tasks[t];
         const uint32_t key = priority_key(task.priority);
         const bool out_of_order = key > smallest;
         if (key < smallest) smallest = key;
         if constexpr (!once) {
-            if (seen[t]) continue;
+            if (seen[t]) return;
             seen[t] = 1;
         }
 
@@ -361,10 +361,27 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
             if (end == task_pass::end_from_text) end = date_order(task.est_end);
             late = end > limit; // no_date is below every day
         }
-        put_flags(task, out_of_order, late);
-        any = any || late || out_of_order;
+        raised |= put_flags(task, out_of_order, late);
+    };
+    if constexpr (by_groups) {
+        // The lines are each resource's line and then its group's tasks:
+        // the groups are walked instead, with no line's kind to read.
+        const int32_t* const starts = gathered.group_start.data();
+        const int16_t* const grouped = gathered.tasks.data();
+        for (int r = resource_count - 1; r >= 0; --r) {
+            smallest = above_every_priority;
+            for (int32_t k = starts[r + 1] - 1; k >= starts[r]; --k)
+                check(grouped[k]);
+        }
+    } else {
+        for (int i = line_count - 1; i >= 0; --i) {
+            if (lines[i].kind != outline_kind::task)
+                smallest = above_every_priority;
+            else
+                check(lines[i].index);
+        }
     }
-    if (any) conflicts_present = -1;
+    if (raised != 0) conflicts_present = -1;
 }
 
 // Whether no two resources share a label: then each resource is its own
@@ -399,7 +416,10 @@ bool full_calc() {
     roll_up_all(pass, groups_unique);
     restore_position(saved, links);
     // The list was just written from `links`.
-    if (groups_unique && project_outline_mode != 1)
+    if (groups_unique && project_outline_mode != 1 && tasks_shown == -1 &&
+        outline_count == resource_count + static_cast<int>(links.tasks.size()))
+        check_lines<true, true, true>(links, &pass);
+    else if (groups_unique && project_outline_mode != 1)
         check_lines<true, true>(links, &pass);
     else
         check_lines<false, true>(links, &pass);

@@ -262,16 +262,25 @@ TEST_F(projects, resource_totals_leave_the_rest_of_the_week_for_tasks) {
 }
 
 TEST_F(projects, priorities_flag_tasks_queued_before_a_smaller_number) {
-    add_resource("A");
-    add_resource("B");
-    const char* priorities[] = {"30", "50", "20", "10"};
-    for (int t = 0; t < 3; ++t)
-        std::memcpy(add_task("A").priority, priorities[t], 2);
-    std::memcpy(add_task("B").priority, priorities[3], 2); // another group
-    build_outline_list();
-    check_conflicts();
-    EXPECT_EQ(priority_flags(), "PP..");
-    EXPECT_EQ(conflicts_present, -1);
+    // The check on its own walks the outline's lines; Calc, in the
+    // resource outline, walks each resource's tasks instead.
+    for (const bool by_calc : {false, true}) {
+        SCOPED_TRACE(by_calc);
+        SetUp();
+        add_resource("A");
+        add_resource("B");
+        const char* priorities[] = {"30", "50", "20", "10"};
+        for (int t = 0; t < 3; ++t)
+            std::memcpy(add_task("A").priority, priorities[t], 2);
+        std::memcpy(add_task("B").priority, priorities[3], 2); // another group
+        build_outline_list();
+        if (by_calc)
+            ASSERT_TRUE(full_calc());
+        else
+            check_conflicts();
+        EXPECT_EQ(priority_flags(), "PP..");
+        EXPECT_EQ(conflicts_present, -1);
+    }
 }
 
 TEST_F(projects, a_task_on_two_lines_keeps_the_flags_of_its_last) {
