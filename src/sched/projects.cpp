@@ -81,16 +81,18 @@ struct completion_so_far {
                                                 float predicted, float incurred,
                                                 float final_cost) {
     const task_rec* const tasks = task_table;
-    date_value latest{};
+    bool complete = false;
     if (first >= 0) {
         std::memcpy(project.est_start_date, tasks[first].est_start, 6);
         std::memcpy(project.est_end_date, tasks[last].est_end, 6);
+        // Out of line: most projects in a working file are not yet complete.
+        if (completion.all_complete && completion.latest_done >= 0) [[unlikely]] {
+            date_value latest{};
+            complete = parse_date(tasks[completion.latest_done].actual_completion, latest);
+            if (complete) format_date(project.act_completion_date, latest);
+        }
     }
-    if (first >= 0 && completion.all_complete && completion.latest_done >= 0 &&
-        parse_date(tasks[completion.latest_done].actual_completion, latest))
-        format_date(project.act_completion_date, latest);
-    else
-        std::memset(project.act_completion_date, 0, 6);
+    if (!complete) std::memset(project.act_completion_date, 0, 6);
     put_fixed_field(project.predicted_cost, predicted * 100);
     put_fixed_field(project.incurred_cost, incurred * 100);
     put_fixed_field(project.est_final_cost, final_cost * 100);

@@ -147,7 +147,7 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
     // registers.
     no_project.resize(n_tasks);
     links.task_project.resize(n_tasks);
-    links.group_start.assign(static_cast<size_t>(nr) + 1, 0);
+    links.group_start.resize(static_cast<size_t>(nr) + 1); // written from the counts below
     if constexpr (with_linked)
         links.linked_start.assign(static_cast<size_t>(np) + 2, 0);
     else
@@ -193,6 +193,7 @@ void gather_groups(task_links& links, const int16_t* known_resource) {
     // first, and then cut off: the placing needs no test.
     int32_t* const starts = links.group_start.data();
     const int32_t* const counts = resource_counts.data() + 2;
+    starts[0] = 0;
     const int32_t of_no_resource = counts[-1];
     for (int g = 0; g < nr; ++g)
         starts[g + 1] = starts[g] + counts[g];
