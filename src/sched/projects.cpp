@@ -369,11 +369,16 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
         // The lines are each resource's line and then its group's tasks:
         // the groups are walked instead, with no line's kind to read.
         const int32_t* const starts = gathered.group_start.data();
+        // The bounds are taken first: the flags are written as text, which
+        // may be the bounds for all the compiler knows.
         const int16_t* const grouped = gathered.tasks.data();
+        const int16_t* end = grouped + starts[resource_count];
         for (int r = resource_count - 1; r >= 0; --r) {
+            const int16_t* const first = grouped + starts[r];
             smallest = above_every_priority;
-            for (int32_t k = starts[r + 1] - 1; k >= starts[r]; --k)
-                check(grouped[k]);
+            for (const int16_t* k = end; k != first;)
+                check(*--k);
+            end = first;
         }
     } else {
         for (int i = line_count - 1; i >= 0; --i) {
