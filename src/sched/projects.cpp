@@ -367,10 +367,10 @@ void check_lines(const task_links& gathered, const task_pass* pass) {
     };
     if constexpr (by_groups) {
         // The lines are each resource's line and then its group's tasks:
-        // the groups are walked instead, with no line's kind to read.
+        // the groups are walked instead, with no line's kind to read. Each
+        // group's bounds are taken before its walk: the flags are written as
+        // text, which may be the bounds for all the compiler knows.
         const int32_t* const starts = gathered.group_start.data();
-        // The bounds are taken first: the flags are written as text, which
-        // may be the bounds for all the compiler knows.
         const int16_t* const grouped = gathered.tasks.data();
         const int16_t* end = grouped + starts[resource_count];
         for (int r = resource_count - 1; r >= 0; --r) {
