@@ -10,13 +10,16 @@
 namespace {
 
 // An open-addressing table from a 10-byte label to the first record that
-// holds it, at most half full. Each slot keeps the label's bytes, so a
-// probe never goes back to the records; only the indices are cleared.
+// holds it, at most a quarter full: a lookup then seldom goes past its
+// first slot, so that the processor guesses its end right (a table half
+// full sent about a quarter of the lookups on, each a guess gone wrong).
+// Each slot keeps the label's bytes, so a probe never goes back to the
+// records; only the indices are cleared.
 class label_index {
   public:
     void reset(int count) {
         size_t size = 64;
-        while (size < static_cast<size_t>(count) * 2 + 1)
+        while (size < static_cast<size_t>(count) * 4 + 1)
             size *= 2;
         if (index_.size() != size) {
             index_.resize(size);
