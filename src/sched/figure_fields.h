@@ -402,8 +402,8 @@ inline figure_texts unsigned_texts(__m128i magnitudes) {
     // and then the odd ones.
     const __m128i by_10000 = _mm_set1_epi32(static_cast<int>(0xD1B71759u));
     const __m128i even = _mm_srli_epi64(_mm_mul_epu32(magnitudes, by_10000), 45);
-    const __m128i odd =
-        _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(magnitudes, 32), by_10000), 45);
+    const __m128i odd = _mm_srli_epi64(
+        _mm_mul_epu32(_mm_shuffle_epi32(magnitudes, _MM_SHUFFLE(3, 3, 1, 1)), by_10000), 45);
     const __m128i high = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
     // high < 1000 fits the low 16 bits of its lane, so one 16-bit product.
     const __m128i low = _mm_sub_epi32(magnitudes, _mm_madd_epi16(high, _mm_set1_epi32(10000)));
