@@ -180,15 +180,17 @@ void build_working_calendar() {
     day_hours = settings_day_hours(file_settings);
     work_week_hours = days_per_week * day_hours;
 
+    // The calendar begins with the year of the earliest start date: only
+    // the day numbers are compared, and the year is taken of the earliest.
     bool found = false;
-    date_value earliest{};
+    int32_t earliest = 0;
     for (int r = 0; r < resource_count; ++r) {
-        date_value d{};
-        if (!parse_date(resource_table[r].start_date, d)) continue;
-        if (!found || d.day_number < earliest.day_number) earliest = d;
+        int32_t day = 0;
+        if (!parse_day_number(resource_table[r].start_date, day)) continue;
+        if (!found || day < earliest) earliest = day;
         found = true;
     }
-    calendar_base_year = found ? earliest.year : clock_today().year;
+    calendar_base_year = found ? date_from_day_number(earliest).year : clock_today().year;
     fill_calendar(working_calendar, calendar_base_year, file_settings);
 }
 

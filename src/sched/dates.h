@@ -100,15 +100,26 @@ inline constexpr int month_lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31,
 // Every field the six-digit reading below does not take.
 [[nodiscard]] bool parse_day_number_by_pieces(const char* field, int32_t& day_number);
 
-// A field of six digits of a real calendar day of the window, checked and
-// read as one word: its month, day, two-digit year and the year's start.
-// False for anything else, which the piece reader takes.
+// A real calendar day of the window as six digits give it: its month, day,
+// two-digit year and the year's start.
 struct six_digit_day {
     int month;
     int day;
     int yy;
     year_start year;
 };
+// The month, day and two-digit year (each 0..99) of six digits, when they
+// are a real calendar day.
+[[gnu::always_inline]] inline bool real_day(unsigned month, int day, size_t yy,
+                                            six_digit_day& out) {
+    const year_start y = year_starts[yy];
+    if (month - 1 >= 12 || day < 1 || day > month_lengths[y.leap][month]) return false;
+    out = {static_cast<int>(month), day, static_cast<int>(yy), y};
+    return true;
+}
+
+// A field of six digits of a real calendar day, checked and read as one
+// word. False for anything else, which the piece reader takes.
 [[gnu::always_inline]] inline bool read_six_digit_day(const char* field, six_digit_day& out) {
     uint32_t head;
     uint16_t tail;
@@ -121,13 +132,12 @@ struct six_digit_day {
     // times the first digit plus the second, never carrying.
     const uint64_t d = word - zeros;
     const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FFull;
-    const auto month = static_cast<unsigned>(pairs & 0xff);
-    const auto day = static_cast<int>((pairs >> 16) & 0xff);
-    const auto yy = static_cast<size_t>(pairs >> 32);
-    const year_start y = year_starts[yy];
-    if (month - 1 >= 12 || day < 1 || day > month_lengths[y.leap][month]) return false;
-    out = {static_cast<int>(month), day, static_cast<int>(yy), y};
-    return true;
+    return real_day(static_cast<unsigned>(pairs & 0xff), static_cast<int>((pairs >> 16) & 0xff),
+                    static_cast<size_t>(pairs >> 32), out);
+}
+
+inline int32_t day_number_of(const six_digit_day& d) {
+    return d.year.first_day + month_starts[d.year.leap][d.month] + d.day - 1;
 }
 
 } // namespace dates_detail
@@ -136,7 +146,7 @@ bool parse_day_number(const char* field, int32_t& day_number) {
     using namespace dates_detail;
     six_digit_day d;
     if (read_six_digit_day(field, d)) {
-        day_number = d.year.first_day + month_starts[d.year.leap][d.month] + d.day - 1;
+        day_number = day_number_of(d);
         return true;
     }
     return parse_day_number_by_pieces(field, day_number);

@@ -1,11 +1,18 @@
 // The vector lanes some loops of a Calc use on x86-64: SSE2, which every
-// x86-64 processor has, so nothing is checked at run time. Elsewhere those
-// loops take one figure at a time, the path the lanes are tested against.
+// x86-64 processor has, so nothing is checked at run time; and for the
+// task arithmetic's double-precision steps, where the processor has AVX,
+// registers of four doubles. Elsewhere those loops take one figure at a
+// time, the path the lanes are tested against.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define QUARN_LANES 1
+#define QUARN_WIDE_LANES 1
+
+// Whether the processor (and the system, which saves the wide registers)
+// has AVX, read once at start-up.
+extern const bool wide_lanes_usable;
 
 namespace four_lanes {
 

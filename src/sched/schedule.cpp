@@ -15,6 +15,7 @@
 #include "sched/label_hash.h"
 #include "sched/outline_list.h"
 #include "sched/recalc_rollback.h"
+#include "sched/input_fields.h"
 #include "sched/task_arithmetic.h"
 #include "sched/task_links.h"
 #include "sched/task_pass.h"
@@ -354,16 +355,6 @@ template <size_t Offset, size_t W>
 #define QUARN_PUT(fields, field, text)                                                             \
     put_text<offsetof(schedule_fields, field), sizeof(schedule_fields::field)>(fields, text)
 
-// The figures a schedule reads from its task, each loaded as one word:
-// the 8 bytes from each lie within the task record.
-#define QUARN_WORD_FITS(field) static_assert(offsetof(task_rec, field) + 8 <= sizeof(task_rec))
-QUARN_WORD_FITS(percent_complete);
-QUARN_WORD_FITS(est_working_hours);
-QUARN_WORD_FITS(act_working_hours);
-QUARN_WORD_FITS(ot_working_hours);
-#undef QUARN_WORD_FITS
-#define QUARN_READ(task, field) read_figure_in_record<sizeof(task_rec::field)>(task.field)
-
 // A schedule in two steps. The first takes only the task and its resource:
 // hours remaining, age and costs (every field but the start, the end and
 // the end-day fraction), and the working days the remaining hours take.
@@ -389,16 +380,15 @@ bool take_day_figures(day_figures& day) {
                                                     task_inputs& in) {
     in.efficiency = resource.efficiency;
     in.rate = resource.rate;
-    // Every figure a field holds fits 32 bits.
-    in.pct = static_cast<int32_t>(QUARN_READ(task, percent_complete));
-    in.est = static_cast<int32_t>(QUARN_READ(task, est_working_hours));
-    in.act = static_cast<int32_t>(QUARN_READ(task, act_working_hours));
-    in.ot = static_cast<int32_t>(QUARN_READ(task, ot_working_hours));
+    task_field_values fields;
+    read_task_fields(task, fields);
+    in.pct = fields.pct;
+    in.est = fields.est;
+    in.act = fields.act;
+    in.ot = fields.ot;
     in.adjust = task.adjust_work_days[0] == 'Y' ? -1 : 0;
     // A task whose entry date holds no date has no age.
-    in.age = 0;
-    int32_t entered = 0;
-    if (parse_day_number(task.date_entered, entered)) in.age = day.today - entered;
+    in.age = fields.entered_known ? day.today - fields.entered : 0;
 }
 
 [[gnu::always_inline]] inline void write_task_figures(const task_amounts& a, long age,
@@ -566,7 +556,6 @@ inline void write_point_word(char* field, const day_point& p) {
 }
 #endif
 #undef QUARN_PUT
-#undef QUARN_READ
 
 char* schedule_part(task_rec& task) {
     return task.adj_hrs_remaining;

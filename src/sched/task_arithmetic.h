@@ -110,20 +110,72 @@ inline __m128d hundredths_below(__m128d x, bool& in_range) {
     return _mm_sub_pd(t, _mm_and_pd(_mm_cmpgt_pd(t, scaled), _mm_set1_pd(1.0)));
 }
 
-// to_cents_single of four single-precision figures, each widened to double
-// (every floor here is below 2^31 in magnitude).
-inline __m128 cents_single(__m128 x, bool& in_range) {
-    return single_of_hundredths(hundredths_below(_mm_cvtps_pd(x), in_range),
-                                hundredths_below(_mm_cvtps_pd(_mm_movehl_ps(x, x)), in_range));
-}
+// The double-precision steps of four tasks, in two registers of two lanes
+// (SSE2, every x86-64 processor).
+struct narrow_doubles {
+    // The figures of four fields, in hundredths, in single precision.
+    [[gnu::always_inline]] static __m128 figures(__m128i hundredths) {
+        return single_of_hundredths(hundredths);
+    }
 
-// to_cents of the quotient of two single-precision figures, widened to
-// double, by the hours of a day.
-inline __m128d days_of(__m128 remaining_half, __m128d hours, bool& in_range) {
-    const __m128d whole =
-        hundredths_below(_mm_div_pd(_mm_cvtps_pd(remaining_half), hours), in_range);
-    return _mm_div_pd(whole, _mm_set1_pd(100.0));
-}
+    // to_cents_single of four single-precision figures, each widened to
+    // double (every floor here is below 2^31 in magnitude).
+    [[gnu::always_inline]] static __m128 cents_single(__m128 x, bool& in_range) {
+        return single_of_hundredths(
+            hundredths_below(_mm_cvtps_pd(x), in_range),
+            hundredths_below(_mm_cvtps_pd(_mm_movehl_ps(x, x)), in_range));
+    }
+
+    // to_cents of four remaining hours, widened to double, by the hours of
+    // a day: the first two tasks' days into `low`, the last two's into
+    // `high`.
+    [[gnu::always_inline]] static void days(__m128 remaining, double hours, bool& in_range,
+                                            __m128d& low, __m128d& high) {
+        const __m128d per_day = _mm_set1_pd(hours);
+        const auto days_of = [&](__m128 two) {
+            const __m128d whole =
+                hundredths_below(_mm_div_pd(_mm_cvtps_pd(two), per_day), in_range);
+            return _mm_div_pd(whole, _mm_set1_pd(100.0));
+        };
+        low = days_of(remaining);
+        high = days_of(_mm_movehl_ps(remaining, remaining));
+    }
+};
+
+#ifdef QUARN_WIDE_LANES
+#pragma GCC push_options
+#pragma GCC target("avx")
+// The same steps in one register of four doubles (AVX), taken only where
+// the processor has it: the same operations, so the same figures.
+struct wide_doubles {
+    static __m256d hundredths_below(__m256d x, bool& in_range) {
+        const __m256d scaled =
+            _mm256_mul_pd(_mm256_add_pd(x, _mm256_set1_pd(0.005)), _mm256_set1_pd(100.0));
+        const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), scaled);
+        in_range &= _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(2147483647.0),
+                                                     _CMP_LT_OS)) == 0xF;
+        // Below 2^31 in magnitude, the floor of the 32-bit conversion.
+        return _mm256_floor_pd(scaled);
+    }
+    static __m128 figures(__m128i hundredths) {
+        return _mm256_cvtpd_ps(
+            _mm256_mul_pd(_mm256_cvtepi32_pd(hundredths), _mm256_set1_pd(0.01)));
+    }
+    static __m128 cents_single(__m128 x, bool& in_range) {
+        return _mm256_cvtpd_ps(_mm256_mul_pd(hundredths_below(_mm256_cvtps_pd(x), in_range),
+                                             _mm256_set1_pd(0.01)));
+    }
+    static void days(__m128 remaining, double hours, bool& in_range, __m128d& low,
+                     __m128d& high) {
+        const __m256d whole = hundredths_below(
+            _mm256_div_pd(_mm256_cvtps_pd(remaining), _mm256_set1_pd(hours)), in_range);
+        const __m256d four = _mm256_div_pd(whole, _mm256_set1_pd(100.0));
+        low = _mm256_castpd256_pd128(four);
+        high = _mm256_extractf128_pd(four, 1);
+    }
+};
+#pragma GCC pop_options
+#endif
 
 // shown_hundredths of four figures in a field of W bytes: a product in
 // single precision, which widens exactly to the double the one-task path
@@ -151,7 +203,7 @@ inline __m128 choose(__m128 mask, __m128 if_set, __m128 if_clear) {
 // branches of the one-task path, and the one its task takes is kept. Each
 // step is taken for every group before the next, so that the groups' long
 // chains of divisions and roundings run side by side.
-template <int G>
+template <class Doubles, int G>
 inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task_amounts* out,
                              bool (&ok)[G]) {
     using namespace four_lanes;
@@ -173,10 +225,10 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
         __m128 j = _mm_loadu_ps(&four[2].efficiency);
         __m128 age = _mm_loadu_ps(&four[3].efficiency);
         _MM_TRANSPOSE4_PS(f, r, j, age);
-        pct[g] = single_of_hundredths(_mm_castps_si128(p));
-        est[g] = single_of_hundredths(_mm_castps_si128(e));
-        worked[g] = _mm_add_ps(single_of_hundredths(_mm_castps_si128(a)),
-                               single_of_hundredths(_mm_castps_si128(o)));
+        pct[g] = Doubles::figures(_mm_castps_si128(p));
+        est[g] = Doubles::figures(_mm_castps_si128(e));
+        worked[g] = _mm_add_ps(Doubles::figures(_mm_castps_si128(a)),
+                               Doubles::figures(_mm_castps_si128(o)));
         efficiency[g] = f;
         rate[g] = r;
         adjust[g] = j;
@@ -184,27 +236,24 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
     }
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
-        predicted[g] = cents_single(_mm_mul_ps(rate[g], est[g]), ok[g]);
+        predicted[g] = Doubles::cents_single(_mm_mul_ps(rate[g], est[g]), ok[g]);
         const __m128 worked_so_far =
             _mm_and_ps(_mm_cmplt_ps(zero, worked[g]), _mm_cmplt_ps(zero, pct[g]));
         const __m128 rate_worked = _mm_mul_ps(rate[g], worked[g]);
         remaining[g] = choose(worked_so_far,
                               _mm_sub_ps(_mm_div_ps(worked[g], pct[g]), worked[g]), est[g]);
-        incurred[g] = cents_single(_mm_and_ps(worked_so_far, rate_worked), ok[g]);
-        final_cost[g] = cents_single(
+        incurred[g] = Doubles::cents_single(_mm_and_ps(worked_so_far, rate_worked), ok[g]);
+        final_cost[g] = Doubles::cents_single(
             choose(worked_so_far, _mm_div_ps(rate_worked, pct[g]), predicted[g]), ok[g]);
     }
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         const __m128 adjusted = _mm_div_ps(remaining[g], efficiency[g]);
-        remaining[g] = cents_single(choose(adjust[g], adjusted, remaining[g]), ok[g]);
+        remaining[g] = Doubles::cents_single(choose(adjust[g], adjusted, remaining[g]), ok[g]);
     }
-    const __m128d hours = _mm_set1_pd(day.hours);
 #pragma GCC unroll 4
-    for (int g = 0; g < G; ++g) {
-        days_01[g] = days_of(remaining[g], hours, ok[g]);
-        days_23[g] = days_of(_mm_movehl_ps(remaining[g], remaining[g]), hours, ok[g]);
-    }
+    for (int g = 0; g < G; ++g)
+        Doubles::days(remaining[g], day.hours, ok[g], days_01[g], days_23[g]);
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         if (!ok[g]) continue;
@@ -235,18 +284,24 @@ inline void lanes_arithmetic(const task_inputs* in, const day_figures& day, task
 
 // One group of four: false, with nothing written, when one of the four
 // needs the one-task path.
+template <class Doubles = four_lanes::narrow_doubles>
 inline bool four_tasks_arithmetic(const task_inputs* in, const day_figures& day,
                                   task_amounts* out) {
     bool ok[1];
-    lanes_arithmetic<1>(in, day, out, ok);
+    lanes_arithmetic<Doubles, 1>(in, day, out, ok);
     return ok[0];
 }
+using usual_doubles = four_lanes::narrow_doubles;
+#else
+struct usual_doubles {};
 #endif
 
 // task_arithmetic for in[0..count-1], four at a time where the lanes can
-// take them. False when a task cannot be scheduled.
-inline bool every_task_arithmetic(const task_inputs* in, int count, const day_figures& day,
-                                  task_amounts* out) {
+// take them, their double-precision steps taken by `Doubles`. False when a
+// task cannot be scheduled.
+template <class Doubles>
+inline bool every_task_arithmetic_by(const task_inputs* in, int count, const day_figures& day,
+                                     task_amounts* out) {
     int i = 0;
 #ifdef QUARN_LANES
     // Two groups of four at a time, then one.
@@ -257,13 +312,31 @@ inline bool every_task_arithmetic(const task_inputs* in, int count, const day_fi
     };
     for (; i + 8 <= count; i += 8) {
         bool ok[2];
-        lanes_arithmetic<2>(in + i, day, out + i, ok);
+        lanes_arithmetic<Doubles, 2>(in + i, day, out + i, ok);
         if ((!ok[0] && !one_by_one(i)) || (!ok[1] && !one_by_one(i + 4))) return false;
     }
     for (; i + 4 <= count; i += 4)
-        if (!four_tasks_arithmetic(in + i, day, out + i) && !one_by_one(i)) return false;
+        if (!four_tasks_arithmetic<Doubles>(in + i, day, out + i) && !one_by_one(i))
+            return false;
 #endif
     for (; i < count; ++i)
         if (!task_arithmetic(in[i], day, out[i])) return false;
     return true;
+}
+
+#ifdef QUARN_WIDE_LANES
+// The same in the wide lanes, and one group of four in them: only where
+// wide_lanes_usable.
+bool every_task_arithmetic_wide(const task_inputs* in, int count, const day_figures& day,
+                                task_amounts* out);
+bool four_tasks_arithmetic_wide(const task_inputs* in, const day_figures& day, task_amounts* out);
+#endif
+
+// every_task_arithmetic_by in the widest lanes the processor has.
+inline bool every_task_arithmetic(const task_inputs* in, int count, const day_figures& day,
+                                  task_amounts* out) {
+#ifdef QUARN_WIDE_LANES
+    if (wide_lanes_usable) return every_task_arithmetic_wide(in, count, day, out);
+#endif
+    return every_task_arithmetic_by<usual_doubles>(in, count, day, out);
 }

@@ -38,6 +38,27 @@ float resource_figure(std::mt19937& random) {
     return single_of_field_hundredths(field_figure(random) % 100000);
 }
 
+// Each way the lanes can be taken on this processor: a group of four, and
+// a whole table (lanes and hand-back alike).
+struct lanes_path {
+    const char* name;
+    bool (*four)(const task_inputs*, const day_figures&, task_amounts*);
+    bool (*every)(const task_inputs*, int, const day_figures&, task_amounts*);
+};
+std::vector<lanes_path> lanes_paths() {
+    std::vector<lanes_path> paths;
+#ifdef QUARN_LANES
+    paths.push_back({"two-lane doubles", four_tasks_arithmetic<four_lanes::narrow_doubles>,
+                     every_task_arithmetic_by<four_lanes::narrow_doubles>});
+#endif
+#ifdef QUARN_WIDE_LANES
+    if (wide_lanes_usable)
+        paths.push_back(
+            {"four-lane doubles", four_tasks_arithmetic_wide, every_task_arithmetic_wide});
+#endif
+    return paths;
+}
+
 TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
     std::mt19937 random(5);
     const day_figures days[] = {{8.0, 0}, {7.5, 0}, {0.25, 0}, {24.0, 0}};
@@ -55,36 +76,46 @@ TEST(task_arithmetic, four_lanes_give_the_figures_of_one_task_at_a_time) {
         in.push_back(input(pct, est, act, ot, resource_figure(random), resource_figure(random),
                            random() % 2 == 0));
     }
-    long vector_taken = 0;
-    for (const day_figures& day : days) {
-        for (size_t i = 0; i + 4 <= in.size(); i += 4) {
-            task_amounts one[4]{};
-            bool each_ok[4];
-            for (int k = 0; k < 4; ++k)
-                each_ok[k] = task_arithmetic(in[i + k], day, one[k]);
-            task_amounts four[4]{};
-            const bool all = each_ok[0] && each_ok[1] && each_ok[2] && each_ok[3];
-#ifdef QUARN_LANES
-            if (four_tasks_arithmetic(&in[i], day, four)) {
-                ++vector_taken;
-                ASSERT_TRUE(all) << "the lanes took a task that cannot be scheduled, at " << i;
+    for (const lanes_path& path : lanes_paths()) {
+        SCOPED_TRACE(path.name);
+        long vector_taken = 0;
+        for (const day_figures& day : days) {
+            for (size_t i = 0; i + 4 <= in.size(); i += 4) {
+                task_amounts one[4]{};
+                bool each_ok[4];
                 for (int k = 0; k < 4; ++k)
-                    ASSERT_TRUE(same_bits(four[k], one[k])) << "task " << i + k;
-            }
-#endif
-            // The whole path, lanes and hand-back alike.
-            task_amounts every[4]{};
-            ASSERT_EQ(every_task_arithmetic(&in[i], 4, day, every), all);
-            if (all) {
-                for (int k = 0; k < 4; ++k)
-                    ASSERT_TRUE(same_bits(every[k], one[k])) << "task " << i + k;
+                    each_ok[k] = task_arithmetic(in[i + k], day, one[k]);
+                const bool all = each_ok[0] && each_ok[1] && each_ok[2] && each_ok[3];
+                task_amounts four[4]{};
+                if (path.four(&in[i], day, four)) {
+                    ++vector_taken;
+                    ASSERT_TRUE(all) << "the lanes took a task that cannot be scheduled, at " << i;
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_TRUE(same_bits(four[k], one[k])) << "task " << i + k;
+                }
+                task_amounts every[4]{};
+                ASSERT_EQ(path.every(&in[i], 4, day, every), all);
+                if (all) {
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_TRUE(same_bits(every[k], one[k])) << "task " << i + k;
+                }
             }
         }
+        // Most groups of four fit the lanes; the rest were handed back.
+        EXPECT_GT(vector_taken, static_cast<long>(in.size() / 4));
     }
-#ifdef QUARN_LANES
-    // Most groups of four fit the lanes; the rest were handed back.
-    EXPECT_GT(vector_taken, static_cast<long>(in.size() / 4));
-#endif
+    // And the table as the pass takes it, in the widest lanes there are.
+    for (size_t i = 0; i + 4 <= in.size(); i += 4) {
+        task_amounts one[4]{}, every[4]{};
+        bool all = true;
+        for (int k = 0; k < 4; ++k)
+            all = task_arithmetic(in[i + k], days[0], one[k]) && all;
+        ASSERT_EQ(every_task_arithmetic(&in[i], 4, days[0], every), all);
+        if (all) {
+            for (int k = 0; k < 4; ++k)
+                ASSERT_TRUE(same_bits(every[k], one[k])) << "task " << i + k;
+        }
+    }
 }
 
 TEST(task_arithmetic, lanes_hand_back_what_they_cannot_hold) {
@@ -106,10 +137,18 @@ TEST(task_arithmetic, lanes_hand_back_what_they_cannot_hold) {
         bool all = true;
         for (int k = 0; k < 4; ++k)
             all = task_arithmetic(four[k], day, one[k]) && all;
+        for (const lanes_path& path : lanes_paths()) {
+            SCOPED_TRACE(path.name);
+            task_amounts out[4]{};
+            EXPECT_FALSE(path.four(four, day, out));
+            ASSERT_EQ(path.every(four, 4, day, out), all);
+            if (all) {
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(std::memcmp(&out[k], &one[k], sizeof out[k]), 0) << k;
+            }
+        }
+        // And as the pass takes them.
         task_amounts out[4]{};
-#ifdef QUARN_LANES
-        EXPECT_FALSE(four_tasks_arithmetic(four, day, out));
-#endif
         ASSERT_EQ(every_task_arithmetic(four, 4, day, out), all);
         if (all) {
             for (int k = 0; k < 4; ++k)
