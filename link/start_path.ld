@@ -22,6 +22,7 @@ SECTIONS
     *(.text._GLOBAL__sub_I_schedule_overflow_message)
     *(.text._GLOBAL__sub_I_screen_layer)
     *(.text._GLOBAL__sub_I_text_window)
+    *(.text._GLOBAL__sub_I_wide_lanes_usable)
     *(.text._Z10draw_clockv)
     *(.text._Z10get_cursorRiS_)
     *(.text._Z10init_videov)
@@ -162,6 +163,7 @@ SECTIONS
     *(.text._ZN12_GLOBAL__N_18retryingIZNS_8sys_openEPKciEUlvE_EEDa9file_callT_.constprop.0)
     *(.text._ZN12_GLOBAL__N_18retryingIZNS_8sys_readEiPvmEUlvE_EEDa9file_callT_.constprop.0)
     *(.text._ZN12_GLOBAL__N_18send_runEiii)
+    *(.text._ZN12dates_detail26parse_day_number_by_piecesEPKcRi)
     *(.text._ZN14content_hasher3addEPKvm)
     *(.text._ZN14content_hasherC1Ev)
     *(.text._ZN14content_hasherC2Ev)
@@ -177,8 +179,12 @@ SECTIONS
     *(.text._ZdlPv)
     *(.text._ZdlPvm)
     *(.text._Znwm)
+    *(.text.__cpu_indicator_init)
     *(.text.atexit)
+    *(.text.get_available_features.constprop.0)
+    *(.text.has_cpu_feature.part.0.constprop.0)
     *(.text.main)
+    *(.text.set_cpu_feature.constprop.0)
   }
 }
 INSERT BEFORE .text;
