@@ -14,6 +14,7 @@
 
 #include "data/fields.h"
 #include "sched/dates.h"
+#include "sched/lanes.h"
 
 // "00" to "99", so that digits are written two at a time.
 inline constexpr auto digit_pairs = [] {
@@ -356,6 +357,68 @@ template <size_t W>
 template <size_t W> inline void put_integer_field(char (&field)[W], long value) {
     figure_detail::put_text_word(field, integer_field_text<W>(value));
 }
+
+#ifdef QUARN_LANES
+namespace four_lanes {
+
+// `x` as a value the compiler cannot see through, for the factor of a
+// 16-bit product: one multiply, where the compiler would lay out a product
+// by a known constant as several shifts and additions.
+inline __m128i opaque(__m128i x) {
+    asm("" : "+x"(x));
+    return x;
+}
+
+// Eight 16-bit lanes of 0..99 as the bytes of their two digits, the tens
+// first (lowest), each run of eight bytes (two runs a register) one
+// figure's text: leading zeros blanked, the last digit always shown.
+inline __m128i pair_texts(__m128i pairs) {
+    // pairs / 10 as the high half of a product with 6554 / 65536, exact
+    // below 100; then the tens in the low byte and the ones in the high:
+    // (pairs - 10 tens) x 256 + tens.
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    const __m128i digits = _mm_sub_epi16(_mm_slli_epi16(pairs, 8),
+                                         _mm_mullo_epi16(tens, opaque(_mm_set1_epi16(2559))));
+    // Each word of eight digits plus 2^56 - 1: the bytes below its first
+    // digit that is not 0 (or below the last digit) become 0xff, and no
+    // other byte holds 0x10 (a digit less 1 at most, or the last plus 1).
+    const __m128i leading = _mm_and_si128(
+        _mm_add_epi64(digits, _mm_set1_epi64x((1ll << 56) - 1)), _mm_set1_epi8(0x10));
+    // '0' + digit, and ' ' (0x10 less) for a leading zero.
+    return _mm_sub_epi8(_mm_add_epi8(digits, _mm_set1_epi8('0')), leading);
+}
+
+// The texts of four magnitudes below 10^7 (32-bit lanes), each the word
+// figure_detail::unsigned_text<7> gives it, in two registers: the first two
+// figures' words in `first_two` (the first in the low half), the last two
+// in `last_two`. All in the vector lanes, with no table: the write of a
+// task's figures takes them four at a time.
+struct figure_texts {
+    __m128i first_two, last_two;
+};
+inline figure_texts unsigned_texts(__m128i magnitudes) {
+    // Each magnitude split at 10^4: the quotient by a product with
+    // 0xD1B71759 / 2^45, exact for every 32-bit figure, in the even lanes
+    // and then the odd ones.
+    const __m128i by_10000 = _mm_set1_epi32(static_cast<int>(0xD1B71759u));
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(magnitudes, by_10000), 45);
+    const __m128i odd = _mm_srli_epi64(
+        _mm_mul_epu32(_mm_shuffle_epi32(magnitudes, _MM_SHUFFLE(3, 3, 1, 1)), by_10000), 45);
+    const __m128i high = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    // high < 1000 fits the low 16 bits of its lane, so one 16-bit product.
+    const __m128i low = _mm_sub_epi32(magnitudes, _mm_madd_epi16(high, _mm_set1_epi32(10000)));
+    // 16-bit lanes high0 low0 high1 low1 ..., each split at 100: x / 100
+    // is the high half of the product with 5243, shifted by 3, below 10^4.
+    const __m128i halves = _mm_or_si128(high, _mm_slli_epi32(low, 16));
+    const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(halves, _mm_set1_epi16(5243)), 3);
+    const __m128i rest = _mm_sub_epi16(halves, _mm_mullo_epi16(hundreds, opaque(_mm_set1_epi16(100))));
+    // Each figure's four pairs of digits in order, two figures a register.
+    return {pair_texts(_mm_unpacklo_epi16(hundreds, rest)),
+            pair_texts(_mm_unpackhi_epi16(hundreds, rest))};
+}
+
+} // namespace four_lanes
+#endif
 
 // Stores a whole text word so that it ends with the last byte of the W-byte
 // field at `field`: the 8 - W bytes before the field are overwritten too.

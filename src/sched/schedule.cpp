@@ -415,6 +415,38 @@ bool take_day_figures(day_figures& day) {
     QUARN_PUT(out, adj_hrs_remaining, shown_field_text<6>(a.remaining * 100, a.shown[3], read_back));
 }
 
+#ifdef QUARN_LANES
+// The figures a field shows in the usual case, or -1 (a sign, or more than
+// the field holds), written by the general writer, exactly within the
+// field, after the lanes have written them all. Also the costs as read back.
+[[gnu::noinline]] void write_unusual_figures(const task_amounts& a, int lanes, char* out,
+                                             task_pass::costs& costs) {
+    long read_back;
+    if (lanes & 1) {
+        figure_detail::put_text_word(
+            reinterpret_cast<schedule_fields*>(out)->predicted_cost,
+            shown_field_text<7>(a.predicted * 100, a.shown[0], read_back));
+        costs.predicted = static_cast<int32_t>(read_back);
+    }
+    if (lanes & 2) {
+        figure_detail::put_text_word(
+            reinterpret_cast<schedule_fields*>(out)->est_final_cost,
+            shown_field_text<7>(a.final_cost * 100, a.shown[1], read_back));
+        costs.final_cost = static_cast<int32_t>(read_back);
+    }
+    if (lanes & 4) {
+        figure_detail::put_text_word(
+            reinterpret_cast<schedule_fields*>(out)->incurred_cost,
+            shown_field_text<7>(a.incurred * 100, a.shown[2], read_back));
+        costs.incurred = static_cast<int32_t>(read_back);
+    }
+    if (lanes & 8)
+        figure_detail::put_text_word(
+            reinterpret_cast<schedule_fields*>(out)->adj_hrs_remaining,
+            shown_field_text<6>(a.remaining * 100, a.shown[3], read_back));
+}
+#endif
+
 [[gnu::always_inline]] inline bool task_figures(const task_rec& task, const day_figures& day,
                                                 const resource_figures& resource,
                                                 char* out, task_pass::costs& costs,
@@ -455,6 +487,74 @@ struct placement {
     write_point(out + offsetof(schedule_fields, est_end), placed.end);
     write_point(out + offsetof(schedule_fields, est_start), placed.start);
 }
+
+#ifdef QUARN_LANES
+// A day's text as the first six bytes of a word: in the calendar's counts
+// the two bytes after a slot's text are the next slot's or, after the
+// last, the first of reads_back, so the word lies within the counts.
+static_assert(offsetof(calendar_detail::working_day_counts, text) +
+                  sizeof(calendar_detail::working_day_counts::text) + 2 <=
+              sizeof(calendar_detail::working_day_counts));
+inline void write_point_word(char* field, const day_point& p) {
+    if (p.slot >= 0) [[likely]] {
+        uint64_t word;
+        std::memcpy(&word, counted_slot_text(p.slot), 8);
+        std::memcpy(field, &word, 8);
+    } else {
+        format_date(field, date_from_day_number(p.day_number));
+    }
+}
+
+// write_task_figures and write_placement in one, the four figures' digits
+// laid out together in the vector lanes: the same bytes in the same fields.
+// The fields are written from the first to the last, most as a word of 8
+// bytes starting with the field, whose bytes past the field the next field
+// then covers; the end-day fraction, the last, exactly.
+[[gnu::always_inline]] inline void write_results_in_lanes(const task_amounts& a, long age,
+                                                          const placement& placed, char* out,
+                                                          task_pass::costs& costs) {
+    // The age, its three bytes the first of a word of four (an age of 0 is
+    // stored as blanks), worked out first: its general writer is a call,
+    // which would spill the lanes' texts.
+    static_assert(offsetof(schedule_fields, age) == 6 && sizeof(schedule_fields::age) == 3);
+    const uint32_t age_text =
+        age == 0                ? 0x20202020u
+        : age > 0 && age < 1000 ? blanked_thousands[static_cast<size_t>(age)] >> 8
+                                : static_cast<uint32_t>(integer_field_text<3>(age) >> 40);
+    const __m128i shown = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.shown));
+    const four_lanes::figure_texts texts = four_lanes::unsigned_texts(shown);
+    // The hours remaining, the last six bytes of the last text.
+    static_assert(offsetof(schedule_fields, adj_hrs_remaining) == 0);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_si128(texts.last_two, 10));
+    std::memcpy(out + 6, &age_text, 4);
+    write_point_word(out + offsetof(schedule_fields, est_start), placed.start);
+    write_point_word(out + offsetof(schedule_fields, est_end), placed.end);
+    // The costs' texts, seven bytes each, moved to the first bytes of their
+    // words.
+    const __m128i first_two = _mm_srli_epi64(texts.first_two, 8);
+    const __m128i last_two = _mm_srli_epi64(texts.last_two, 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + offsetof(schedule_fields, predicted_cost)),
+                     first_two);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + offsetof(schedule_fields, incurred_cost)),
+                     last_two);
+    // The high half stored as it is (movhps, which any address takes).
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out + offsetof(schedule_fields, est_final_cost)),
+                  _mm_castsi128_ps(first_two));
+    static_assert(offsetof(schedule_fields, est_final_cost) + 8 ==
+                  offsetof(schedule_fields, end_day_fraction) + 1);
+    std::memcpy(out + offsetof(schedule_fields, end_day_fraction), &placed.fraction_text, 2);
+    // The costs as their fields read back: the magnitudes themselves, in
+    // the order of task_pass::costs.
+    static_assert(offsetof(task_pass::costs, incurred) == 4 &&
+                  offsetof(task_pass::costs, final_cost) == 8);
+    const __m128i in_order = _mm_shuffle_epi32(shown, _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&costs), in_order);
+    _mm_storeu_si32(&costs.final_cost, _mm_unpackhi_epi64(in_order, in_order));
+    const int unusual = _mm_movemask_ps(_mm_castsi128_ps(shown));
+    if (unusual != 0) [[unlikely]]
+        write_unusual_figures(a, unusual, out, costs);
+}
+#endif
 #undef QUARN_PUT
 
 char* schedule_part(task_rec& task) {
@@ -583,8 +683,12 @@ bool schedule_all_tasks(task_pass& pass) {
     // Every task placed: the results into the records.
     for (int16_t i = 0; i < count; ++i) {
         char* const fields = schedule_part(tasks[i]);
+#ifdef QUARN_LANES
+        write_results_in_lanes(amounts[i], inputs[i].age, placements[i], fields, costs[i]);
+#else
         write_task_figures(amounts[i], inputs[i].age, fields, costs[i]);
         write_placement(placements[i], fields);
+#endif
     }
     if (count > 0) file_changed = -1;
     conflicts_present = 0;

@@ -210,4 +210,48 @@ TEST(figure_fields, a_figure_beyond_the_field_is_written_as_the_general_writer_w
     }
 }
 
+#ifdef QUARN_LANES
+// Four figures' texts laid out at once in the vector lanes, against the
+// data layer's writer at the widths they are stored in (7 for the costs,
+// 6 for the hours remaining): every figure below 10^5 and a stride through
+// the rest, each lane given a different figure, so that a lane that took
+// another's digits or a quotient off by one shows.
+TEST(figure_fields, four_figures_in_the_lanes_are_laid_out_as_the_general_writer_does) {
+    constexpr long limit = 10000000;
+    const auto expect_lane = [](uint64_t text, long v) {
+        char word[8];
+        std::memcpy(word, &text, 8);
+        char want[7];
+        write_integer_field(std::span<char>(want, 7), v);
+        ASSERT_EQ(std::string(word + 1, 7), std::string(want, 7)) << v;
+        EXPECT_EQ(word[0], ' ') << v;
+        if (v < 1000000) {
+            write_integer_field(std::span<char>(want, 6), v);
+            ASSERT_EQ(std::string(word + 2, 6), std::string(want, 6)) << v;
+        }
+    };
+    const auto check = [&](long v) {
+        const long lanes[4] = {v, limit - 1 - v, v / 7, (v * 13 + 5) % limit};
+        const __m128i magnitudes =
+            _mm_setr_epi32(static_cast<int>(lanes[0]), static_cast<int>(lanes[1]),
+                           static_cast<int>(lanes[2]), static_cast<int>(lanes[3]));
+        const four_lanes::figure_texts texts = four_lanes::unsigned_texts(magnitudes);
+        uint64_t words[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words), texts.first_two);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(words + 2), texts.last_two);
+        for (int k = 0; k < 4; ++k)
+            expect_lane(words[k], lanes[k]);
+    };
+    for (long v = 0; v < limit; v += v < 100000 ? 1 : 97)
+        check(v);
+    // Each power of ten and the figure before it, where a digit is gained.
+    for (long p = 1; p < limit; p *= 10) {
+        check(p);
+        check(p - 1);
+        check(p * 9999 % limit);
+    }
+    check(limit - 1);
+}
+#endif
+
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sched/schedule.h"
+#include "sched/task_pass.h"
 #include "sched_fixture.h"
 
 namespace {
@@ -195,6 +197,88 @@ TEST_F(schedule, recalc_all_tasks_clears_conflicts_present) {
     conflicts_present = -1;
     ASSERT_TRUE(recalc_all_tasks());
     EXPECT_EQ(conflicts_present, 0);
+}
+
+// A pass over every task writes each task's results in one go (its figures
+// laid out together), a single task's schedule field by field: both must
+// leave the same bytes, for the usual figures and for those the general
+// writer takes (a sign, more than the field holds), every age, and costs
+// that differ from one another, in every field and in the costs the pass
+// hands on.
+TEST_F(schedule, a_pass_writes_every_figure_as_one_task_at_a_time_does) {
+    add_resource("ANN", "010890", " 4500", " 8500");
+    add_resource("BIG", "010890", "99999");
+    add_resource("NEG", "010890", "-4500");
+    add_resource("ZERO", "010890", "    0");
+    struct task_case {
+        const char* resource;
+        const char* est;
+        const char* act;
+        const char* pct;
+        const char* entered;
+    };
+    const task_case cases[] = {
+        {"ANN", "   800", "      ", "   ", "010390"},  // usual, entered today
+        {"ANN", "  1200", "   400", " 20", "122989"},  // hours worked: three costs differ
+        {"ANN", "     1", "      ", "   ", "010490"},  // entered tomorrow: a negative age
+        {"BIG", " 20000", "      ", "   ", "010180"},  // costs past their fields, age clamped
+        {"BIG", "   750", " 20000", " 50", "040987"},  // age 1000
+        {"BIG", "    50", "  5000", " 50", "041087"},  // age 999
+        {"NEG", "  1200", "   600", " 50", "010290"},  // negative costs
+        {"ZERO", "  -800", "      ", "   ", "122889"}, // negative hours remaining
+        {"ZERO", "      ", "      ", "   ", "      "}, // nothing at all, no entry date
+        {"NOBODY", "  1000", "   100", " 10", "010390"},
+        {"ANN", " 12345", "  2345", " 99", "123189"},
+        // One figure at a time for the general writer: the predicted cost,
+        // the incurred cost (past 100 %, the final cost below it), the
+        // hours remaining.
+        {"BIG", " 20000", "   100", " 50", "010390"},
+        {"BIG", "   100", " 12000", "200", "010390"},
+        {"ZERO", "   100", "   100", "200", "010390"},
+    };
+    for (const task_case& c : cases) {
+        task_rec& t = add_task(c.resource, c.est);
+        std::memcpy(t.act_working_hours, c.act, 6);
+        std::memcpy(t.percent_complete, c.pct, 3);
+        std::memcpy(t.date_entered, c.entered, 6);
+    }
+    task_table[0].adjust_work_days[0] = 'Y';
+    build_working_calendar();
+    const std::vector<task_rec> before(task_table, task_table + task_count);
+
+    task_pass pass;
+    ASSERT_TRUE(schedule_all_tasks(pass));
+    const std::vector<task_rec> by_pass(task_table, task_table + task_count);
+    std::copy(before.begin(), before.end(), task_table);
+    for (int16_t i = 0; i < task_count; ++i)
+        ASSERT_TRUE(schedule_task(i));
+
+    for (int i = 0; i < task_count; ++i) {
+        const task_rec& t = task_table[i];
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&by_pass[i]), sizeof(task_rec)),
+                  std::string(reinterpret_cast<const char*>(&t), sizeof(task_rec)))
+            << "task " << i;
+        const auto reads = [](const char* f) {
+            return read_integer_field(std::span<const char>(f, 7));
+        };
+        EXPECT_EQ(pass.cost[i].predicted, reads(t.predicted_cost)) << "task " << i;
+        EXPECT_EQ(pass.cost[i].incurred, reads(t.incurred_cost)) << "task " << i;
+        EXPECT_EQ(pass.cost[i].final_cost, reads(t.est_final_cost)) << "task " << i;
+    }
+    // The cases do reach what they are meant to.
+    EXPECT_EQ(field(task_table[2].age, 3), " -1");
+    EXPECT_EQ(field(task_table[3].predicted_cost, 7), "9999999");
+    EXPECT_EQ(field(task_table[4].incurred_cost, 7), "9999999");
+    EXPECT_EQ(field(task_table[4].age, 3), "999"); // 1000 days, clamped
+    EXPECT_EQ(field(task_table[5].age, 3), "999");
+    EXPECT_EQ(field(task_table[6].predicted_cost, 7), " -54000");
+    EXPECT_EQ(field(task_table[7].adj_hrs_remaining, 6), "  -800");
+    EXPECT_EQ(field(task_table[11].predicted_cost, 7), "9999999");
+    EXPECT_NE(field(task_table[11].est_final_cost, 7), "9999999");
+    EXPECT_EQ(field(task_table[12].incurred_cost, 7), "9999999");
+    EXPECT_NE(field(task_table[12].est_final_cost, 7), "9999999");
+    EXPECT_EQ(field(task_table[13].adj_hrs_remaining, 6), "   -50");
+    EXPECT_EQ(field(task_table[13].predicted_cost, 7), "      0");
 }
 
 } // namespace
