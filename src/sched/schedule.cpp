@@ -178,6 +178,9 @@ class label_table {
             if (e.resource < 0) {
                 e.resource = static_cast<int16_t>(r);
                 figures_[r] = figures_of(resource_table[r]);
+                // The form of the first resource's own 10 bytes, which most
+                // of its tasks' labels have: its first with all 10 bytes.
+                add_form(resource_table[r].label, e, static_cast<int16_t>(r));
             }
         }
     }
@@ -237,20 +240,37 @@ class label_table {
         const resource_figures* figures = nullptr;
     };
 
-    [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label,
-                                                const label_words& words) {
+    void fill_form(label_form& f, const label_words& words, label_entry& e,
+                   int16_t resource_of) {
         f.pass = pass_;
         f.head = words.head;
         f.tail = words.tail;
-        f.entry = &entry(label);
+        f.entry = &e;
+        f.figures = &figures(e.resource);
+        f.resource_of = resource_of;
+    }
+
+    // A resource's form, put in before any task looks: no form of these
+    // bytes is in the table yet (the bytes give the entry's label).
+    void add_form(const char* label, label_entry& e, int16_t resource) {
+        const label_words words = words_of(label);
+        size_t h = label_hash(label) & forms_mask_;
+        while (forms_[h].pass == pass_)
+            h = (h + 1) & forms_mask_;
+        fill_form(forms_[h], words, e, resource);
+    }
+
+    [[gnu::noinline]] found_label first_of_form(label_form& f, const char* label,
+                                                const label_words& words) {
+        label_entry& e = entry(label);
         // The first resource with the label up to its NUL is the first
         // with all 10 bytes too when its bytes are these; with none, no
         // resource has these 10 bytes either.
-        const int16_t r = f.entry->resource;
-        f.figures = &figures(r);
-        f.resource_of = r < 0                                                  ? int16_t{-1}
-                        : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
-                                                                               : unknown_resource;
+        const int16_t r = e.resource;
+        fill_form(f, words, e,
+                  r < 0                                                  ? int16_t{-1}
+                  : std::memcmp(resource_table[r].label, label, 10) == 0 ? r
+                                                                         : unknown_resource);
         return {f.entry, f.figures, f.resource_of};
     }
 
