@@ -143,12 +143,11 @@ struct narrow_doubles {
 };
 
 #ifdef QUARN_WIDE_LANES
-#pragma GCC push_options
-#pragma GCC target("avx")
 // The same steps in one register of four doubles (AVX), taken only where
-// the processor has it: the same operations, so the same figures.
+// the processor has it: the same operations, so the same figures. Each
+// compiled for AVX, and inlined only into code compiled for it.
 struct wide_doubles {
-    static __m256d hundredths_below(__m256d x, bool& in_range) {
+    [[gnu::target("avx")]] static __m256d hundredths_below(__m256d x, bool& in_range) {
         const __m256d scaled =
             _mm256_mul_pd(_mm256_add_pd(x, _mm256_set1_pd(0.005)), _mm256_set1_pd(100.0));
         const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), scaled);
@@ -157,16 +156,16 @@ struct wide_doubles {
         // Below 2^31 in magnitude, the floor of the 32-bit conversion.
         return _mm256_floor_pd(scaled);
     }
-    static __m128 figures(__m128i hundredths) {
+    [[gnu::target("avx")]] static __m128 figures(__m128i hundredths) {
         return _mm256_cvtpd_ps(
             _mm256_mul_pd(_mm256_cvtepi32_pd(hundredths), _mm256_set1_pd(0.01)));
     }
-    static __m128 cents_single(__m128 x, bool& in_range) {
+    [[gnu::target("avx")]] static __m128 cents_single(__m128 x, bool& in_range) {
         return _mm256_cvtpd_ps(_mm256_mul_pd(hundredths_below(_mm256_cvtps_pd(x), in_range),
                                              _mm256_set1_pd(0.01)));
     }
-    static void days(__m128 remaining, double hours, bool& in_range, __m128d& low,
-                     __m128d& high) {
+    [[gnu::target("avx")]] static void days(__m128 remaining, double hours, bool& in_range,
+                                            __m128d& low, __m128d& high) {
         const __m256d whole = hundredths_below(
             _mm256_div_pd(_mm256_cvtps_pd(remaining), _mm256_set1_pd(hours)), in_range);
         const __m256d four = _mm256_div_pd(whole, _mm256_set1_pd(100.0));
@@ -174,7 +173,6 @@ struct wide_doubles {
         high = _mm256_extractf128_pd(four, 1);
     }
 };
-#pragma GCC pop_options
 #endif
 
 // shown_hundredths of four figures in a field of W bytes: a product in
