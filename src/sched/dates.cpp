@@ -127,7 +127,7 @@ bool parse_date(const char* field, date_value& out) {
         out.year = d.yy >= 80 ? 1900 + d.yy : 2000 + d.yy;
         out.month = d.month;
         out.day = d.day;
-        out.yearday = dates_detail::month_starts[d.year.leap][d.month] + d.day - 1;
+        out.yearday = dates_detail::yearday_of(d);
         out.day_number = d.year.first_day + out.yearday;
         out.weekday = static_cast<int>((out.day_number + 4) % 7); // day 0 a Thursday
         return true;

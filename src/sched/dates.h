@@ -136,8 +136,12 @@ struct six_digit_day {
                     static_cast<size_t>(pairs >> 32), out);
 }
 
+// The days before it in its year, and its day number.
+inline int yearday_of(const six_digit_day& d) {
+    return month_starts[d.year.leap][d.month] + d.day - 1;
+}
 inline int32_t day_number_of(const six_digit_day& d) {
-    return d.year.first_day + month_starts[d.year.leap][d.month] + d.day - 1;
+    return d.year.first_day + yearday_of(d);
 }
 
 } // namespace dates_detail

@@ -34,14 +34,19 @@ template <size_t W> [[gnu::always_inline]] inline int32_t read_task_figure(const
     return static_cast<int32_t>(read_figure_in_record<W>(field));
 }
 
+// The entry date through the date reader.
+inline void read_entry_date(const task_rec& task, task_field_values& v) {
+    v.entered = 0;
+    v.entered_known = parse_day_number(task.date_entered, v.entered);
+}
+
 // Each field through its own reader.
 inline void read_fields_one_by_one(const task_rec& task, task_field_values& v) {
     v.act = read_task_figure(task.act_working_hours);
     v.ot = read_task_figure(task.ot_working_hours);
     v.pct = read_task_figure(task.percent_complete);
     v.est = read_task_figure(task.est_working_hours);
-    v.entered = 0;
-    v.entered_known = parse_day_number(task.date_entered, v.entered);
+    read_entry_date(task, v);
 }
 
 #ifdef QUARN_LANES
@@ -121,7 +126,7 @@ template <run_field... Fields>
     // and byte 15 is the commit date's.
     read_run(record + hours_run, tens, _mm_setr_epi16(10, 1, 10, 1, 10, 1, 1, 0), hours);
     read_run(record + entry_run, tens, tens, entry);
-    constexpr run_field act{0, 6}, ot{6, 6}, pct{12, 3}, est{6, 6};
+    constexpr run_field act{0, 6}, ot{6, 6}, pct{12, 3}, entered{0, 6}, est{6, 6};
     uint32_t empty;
     if (plain_figures<act, ot, pct>(hours, empty)) [[likely]] {
         v.act = (empty & 1u << act.first) != 0 ? 0 : six_digits(hours, 0);
@@ -139,14 +144,13 @@ template <run_field... Fields>
 
     // Six digits of a real day, as parse_day_number reads them first.
     dates_detail::six_digit_day day;
-    if ((entry.digit & 0x3F) == 0x3F &&
+    if ((entry.digit & entered.bytes()) == entered.bytes() &&
         dates_detail::real_day(static_cast<unsigned>(entry.pairs[0]), entry.pairs[1],
                                static_cast<size_t>(entry.pairs[2]), day)) [[likely]] {
         v.entered_known = true;
         v.entered = dates_detail::day_number_of(day);
     } else {
-        v.entered = 0;
-        v.entered_known = parse_day_number(task.date_entered, v.entered);
+        read_entry_date(task, v);
     }
 }
 

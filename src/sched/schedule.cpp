@@ -441,29 +441,19 @@ bool take_day_figures(day_figures& day) {
 // field, after the lanes have written them all. Also the costs as read back.
 [[gnu::noinline]] void write_unusual_figures(const task_amounts& a, int lanes, char* out,
                                              task_pass::costs& costs) {
-    long read_back;
-    if (lanes & 1) {
-        figure_detail::put_text_word(
-            reinterpret_cast<schedule_fields*>(out)->predicted_cost,
-            shown_field_text<7>(a.predicted * 100, a.shown[0], read_back));
-        costs.predicted = static_cast<int32_t>(read_back);
-    }
-    if (lanes & 2) {
-        figure_detail::put_text_word(
-            reinterpret_cast<schedule_fields*>(out)->est_final_cost,
-            shown_field_text<7>(a.final_cost * 100, a.shown[1], read_back));
-        costs.final_cost = static_cast<int32_t>(read_back);
-    }
-    if (lanes & 4) {
-        figure_detail::put_text_word(
-            reinterpret_cast<schedule_fields*>(out)->incurred_cost,
-            shown_field_text<7>(a.incurred * 100, a.shown[2], read_back));
-        costs.incurred = static_cast<int32_t>(read_back);
-    }
-    if (lanes & 8)
-        figure_detail::put_text_word(
-            reinterpret_cast<schedule_fields*>(out)->adj_hrs_remaining,
-            shown_field_text<6>(a.remaining * 100, a.shown[3], read_back));
+    auto& fields = *reinterpret_cast<schedule_fields*>(out);
+    // Lane k's figure into its field when its bit is set, and what the
+    // field reads back into `read_back` (a cost's, or none).
+    const auto rewrite = [&](int k, auto& field, float figure, int32_t* read_back) {
+        if ((lanes & (1 << k)) == 0) return;
+        long shown;
+        figure_detail::put_text_word(field, fixed_field_text<sizeof field>(figure * 100, shown));
+        if (read_back) *read_back = static_cast<int32_t>(shown);
+    };
+    rewrite(0, fields.predicted_cost, a.predicted, &costs.predicted);
+    rewrite(1, fields.est_final_cost, a.final_cost, &costs.final_cost);
+    rewrite(2, fields.incurred_cost, a.incurred, &costs.incurred);
+    rewrite(3, fields.adj_hrs_remaining, a.remaining, nullptr);
 }
 #endif
 

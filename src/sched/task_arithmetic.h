@@ -12,7 +12,6 @@
 #include "sched/figure_fields.h"
 #include "sched/lanes.h"
 
-
 // The hours of a working day and today's day number, taken once per pass.
 struct day_figures {
     double hours;
